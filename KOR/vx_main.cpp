@@ -1,0 +1,3 @@
+#include "KOR/vx_main.h"
+
+int vxMain(int, char**) { return 0; }

@@ -1,0 +1,3 @@
+#include "KOR/vx_main.h"
+
+int main(int argc, char** argv) { return vxMain(argc, argv); }
