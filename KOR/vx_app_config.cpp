@@ -1,0 +1,5 @@
+#include "KOR/vx_app_config.h"
+
+VXAppConfig gVXAppConfig{};
+
+void vxResetAppConfig() { gVXAppConfig = VXAppConfig{}; }

@@ -1,0 +1,4 @@
+#include "KOR/vx_core_prefs.h"
+
+VXTimingPrefs gVXTimingPrefs{};
+VXSavedPrefs gVXSavedPrefs{};
