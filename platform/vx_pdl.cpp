@@ -128,6 +128,8 @@ PDL_Err PDL_GetUniqueID(char* buffer, int size) {
   return copyAnswer(gUniqueId, buffer, size);
 }
 
+void vxPdlForgetUniqueId() { gUniqueId.clear(); }
+
 int PDL_GetHardwareID() { return 601; }
 
 PDL_Err PDL_SetKeyboardState(int show) {

@@ -21,6 +21,9 @@ PDL_Err PDL_GetAppinfoValue(const char* name, char* buffer, int size);
 // A random id made on first use and kept in the application folder (file
 // "device-id"), so it stays the same between runs. Never a hardware id.
 PDL_Err PDL_GetUniqueID(char* buffer, int size);
+// Forgets the id read in this process, so the next call reads the folder
+// again (tests).
+void vxPdlForgetUniqueId();
 
 // The device model: 601.
 int PDL_GetHardwareID();
