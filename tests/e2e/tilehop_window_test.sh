@@ -83,6 +83,21 @@ got_input() { [ "$(grep -v '^pen 2 ' "$WORK/trace" 2>/dev/null)" = "$expected" ]
 wait_for 50 got_input || fail "input trace differs; expected:
 $expected"
 
+# --- repaint -------------------------------------------------------------
+# A window that covered the game goes away, and the game is hidden and shown
+# again: each time the frame is drawn again.
+xlogo -geometry 300x300+400+250 &
+COVER_PID=$!
+pixel_is_not_red() { ! pixel_is_red; }
+wait_for 50 pixel_is_not_red || fail "the covering window did not appear"
+kill "$COVER_PID"
+wait "$COVER_PID" 2>/dev/null || true
+wait_for 50 pixel_is_red || fail "the uncovered window was not repainted"
+xdotool windowunmap "$WINDOW"
+wait_for 50 pixel_is_not_red || fail "the window did not hide"
+xdotool windowmap "$WINDOW"
+wait_for 50 pixel_is_red || fail "the window shown again was not repainted"
+
 # --- idle -----------------------------------------------------------------
 # After the fast frames that follow input the game ticks ten times a second
 # and sleeps in between; a busy loop would use a whole second per second.
