@@ -107,6 +107,7 @@ sleep 3
 after=$(cpu_ticks "$GAME_PID")
 used=$((after - before))
 ticks_per_second=$(getconf CLK_TCK)
+echo "idle load: $used clock ticks in 3 seconds"
 [ "$used" -le $((ticks_per_second * 3 / 10)) ] || fail "idle game used $used clock ticks in 3 seconds"
 
 # --- quit -----------------------------------------------------------------
