@@ -15,9 +15,7 @@
 #include "KOR/vx_byte_reader.h"
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_latin1.h"
-
-// The application folder, from the platform layer.
-VXStatus vxGetCallingPath(char* buffer, UInt32 size);
+#include "KOR/vx_platform.h"
 
 namespace {
 
@@ -85,6 +83,9 @@ void VXDataTree::buildPaths(const char* name) {
   m_hasPath = vxGetCallingPath(folder, sizeof folder) == vxErrNone;
   if (m_hasPath) {
     folder[sizeof folder - 1] = 0;
+    // The platform's folder ends with "/"; joining must not double it.
+    size_t length = std::strlen(folder);
+    while (length > 1 && folder[length - 1] == '/') folder[--length] = 0;
     m_path = std::string(folder) + "/" + m_name + ".save";
   } else {
     m_path.clear();

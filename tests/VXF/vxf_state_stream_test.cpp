@@ -74,7 +74,12 @@ TEST(VXFStateStream, MeasureWriteReadRoundTripInMemoryAndThroughADatabase) {
     EXPECT_EQ(buffer, kWire) << "database " << throughDatabase;
 
     Sample copy;
-    std::memset(&copy, 0, sizeof copy);
+    copy.flags[0] = copy.flags[1] = 0;
+    copy.counts[0] = copy.counts[1] = copy.counts[2] = 0;
+    copy.score = 0;
+    std::memset(copy.name, 0, sizeof copy.name);
+    std::memset(copy.wide, 0, sizeof copy.wide);
+    copy.later = 0;
     VXFStateStream r = vxfMakeStateStream(4, throughDatabase ? vxfStreamReadDatabase : vxfStreamReadMemory,
                                           buffer.data(), UInt32(buffer.size()));
     r.m_database = &db;
