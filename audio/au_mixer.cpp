@@ -13,7 +13,15 @@ constexpr Int32 frameBytes() {
   return 2;
 }
 
-inline Int32 le16(const UInt8* p) { return Int16(UInt16(p[0] | (p[1] << 8))); }
+inline Int32 le16(const UInt8* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  Int16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+#else
+  return Int16(UInt16(p[0] | (p[1] << 8)));
+#endif
+}
 // Tremor decodes into native byte order.
 inline Int32 native16(const UInt8* p) {
   Int16 v;

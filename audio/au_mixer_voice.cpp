@@ -162,7 +162,7 @@ void AuMixerVoice::setPitch(Int32 period) {
 void AuMixerVoice::setNote(Int32 octave, Int32 note) {
   // The table has twelve entries; the four codes past it name no note.
   if ((note & 15) >= 12) return;
-  const Int32 shifted = Int32(m_periodTable[note & 15]) << 4;
+  const Int32 shifted = Int32(m_periodTable[note & 15]) * 16;
   const Int32 period = octave >= 32 ? 0 : octave <= 0 ? shifted : shifted >> octave;
   if (m_periodBase == 0) {
     m_current = nullptr;

@@ -117,7 +117,7 @@ TEST(AuSampleData, EncoderIsTheDecodersInverse) {
   std::vector<UInt8> decoded(adpcm.size() * 2);
   auDecodeAdpcm(adpcm.data(), UInt32(adpcm.size()), decoded.data());
   std::vector<Int16> back(sine.size());
-  for (size_t i = 0; i < sine.size(); ++i) back[i] = Int16((decoded[i] - 128) << 8);
+  for (size_t i = 0; i < sine.size(); ++i) back[i] = Int16((decoded[i] - 128) * 256);
   // Skip the first few codes while the step adapts to the signal.
   const size_t skip = 40;
   const double error = auTestRmsDifference(sine.data() + skip, back.data() + skip, sine.size() - skip);
