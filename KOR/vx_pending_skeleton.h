@@ -1,0 +1,27 @@
+// Services of the core that other parts of the program provide, declared
+// here until their own headers land (see vx_pending_skeleton.cpp).
+#pragma once
+
+#include "KOR/vx_types.h"
+
+// Settings and core preferences.
+VXStatus vxOpenSettings();
+void vxReadCorePrefs();
+void vxWriteCorePrefs();
+VXStatus vxCloseSettings();
+
+// The core resource manager, created in start-up phase 0 and deleted at
+// shutdown; phase 2 adds the application's databases of one type.
+void vxCreateResourceManager();
+VXStatus vxAddResourceDatabases(UInt32 creator, UInt32 type);
+void vxDeleteResourceManager();
+
+// Graphics state.
+VXStatus vxGraphicsInit();
+VXStatus vxGraphicsShutdown();
+VXStatus vxSelectScreenTarget();
+
+// Sound interface.
+VXStatus vxSoundInit();
+VXStatus vxSoundShutdown();
+VXStatus vxSoundSetEnabled(bool on);

@@ -1,0 +1,48 @@
+// The application object: the root of the framework, which runs one frame
+// per tick of the start-up shell and receives the platform's events through
+// the entry functions. The game derives its application from it.
+#pragma once
+
+#include "KOR/vx_types.h"
+
+class CVXFApplication {
+ public:
+  // Frames every 5 hundredths until the game chooses its own pace.
+  CVXFApplication();
+  virtual ~CVXFApplication();
+
+  virtual void onFrame();
+  // Restarts the application (exit, then init): 0 or the failure.
+  virtual VXStatus restart();
+  // 0 lets the forms update; 1 or a negative result ends the tick before.
+  virtual Int16 preUpdate();
+  virtual VXStatus init();
+  virtual VXStatus exit();
+  virtual VXStatus suspend();
+  virtual Int16 draw();
+  // A platform expose: draws the whole screen again.
+  virtual Int16 redraw();
+  virtual VXFEventResult handlePen(UInt32 type, Int16 x, Int16 y, UInt32 finger);
+  virtual VXFEventResult handleKey(UInt32 key, UInt32 second, UInt32 third);
+  virtual Int16 onActivate(UInt32 active);
+  virtual Int16 postCommand(UInt16 command);
+  virtual VXFEventResult onFirstStart();
+  virtual Int16 onFocus(UInt32 focused);
+
+  // One frame's work: 1 when the frame ran (or nothing was to be done), -11
+  // when the program is to stop.
+  Int16 tick();
+
+  void requestQuit() { m_quitRequested = 1; }
+  // Quit requested, or the core is shutting down.
+  bool isSuspended() const;
+  // Hundredths of a second between frames, and the event timeout.
+  void setTimeouts(Int16 timerTimeout, Int16 eventTimeout);
+
+  UInt8 m_quitRequested = 0;
+  UInt8 m_tearingDown = 0;
+  UInt8 m_running = 0;
+  UInt8 m_restartPending = 0;
+  // Frames since the last input; the game sets the frame pace from it.
+  Int32 m_fastFrameCount = 0;
+};

@@ -1,0 +1,54 @@
+#include "game/app_application.h"
+
+#include <new>
+
+#include "KOR/vx_platform.h"
+
+namespace {
+const Int32 kFastFrames = 25;
+const Int16 kFastFrameInterval = 2;
+const Int16 kIdleFrameInterval = 10;
+}  // namespace
+
+void CAppApplication::onFrame() {
+  if (m_fastFrameCount < kFastFrames) ++m_fastFrameCount;
+  const Int16 interval = m_fastFrameCount < kFastFrames ? kFastFrameInterval : kIdleFrameInterval;
+  setTimeouts(interval, interval);
+}
+
+VXStatus CAppApplication::init() {
+  const VXStatus status = CVXFApplication::init();
+  if (status < 0) return status;
+  m_dirty = 1;
+  return vxErrNone;
+}
+
+Int16 CAppApplication::draw() {
+  if (!m_running || !m_dirty || m_quitRequested) return 0;
+  vxClearScreen();
+  vxSwapBuffers();
+  m_dirty = 0;
+  return 0;
+}
+
+Int16 CAppApplication::redraw() {
+  m_dirty = 1;
+  return CVXFApplication::redraw();
+}
+
+VXFEventResult CAppApplication::handlePen(UInt32, Int16, Int16, UInt32) {
+  onInput();
+  return vxfHandled;
+}
+
+VXFEventResult CAppApplication::handleKey(UInt32, UInt32, UInt32) {
+  onInput();
+  return vxfHandled;
+}
+
+void CAppApplication::onInput() {
+  m_fastFrameCount = 0;
+  m_dirty = 1;
+}
+
+CVXFApplication* createApplication() { return new (std::nothrow) CAppApplication(); }
