@@ -130,6 +130,9 @@ char* CVXCoreDatabaseLinux::buildPath(char* dest, const char* name, bool addExte
   char folder[kPathSize];
   if (vxGetCallingPath(folder, sizeof folder) != vxErrNone) return nullptr;
   folder[sizeof folder - 1] = 0;
+  // The platform's folder ends with "/"; joining must not double it.
+  size_t length = std::strlen(folder);
+  while (length > 1 && folder[length - 1] == '/') folder[--length] = 0;
   if (createFolder) vxMakePath(folder);
   int n;
   if (name && *name) {
