@@ -20,12 +20,6 @@ void vxWriteCorePrefs() {}
 
 VXStatus vxCloseSettings() { return vxErrNone; }
 
-void vxCreateResourceManager() {}
-
-VXStatus vxAddResourceDatabases(UInt32, UInt32) { return vxErrNone; }
-
-void vxDeleteResourceManager() {}
-
 VXStatus vxGraphicsInit() { return vxErrNone; }
 
 VXStatus vxGraphicsShutdown() { return vxErrNone; }

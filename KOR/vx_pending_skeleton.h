@@ -10,12 +10,6 @@ void vxReadCorePrefs();
 void vxWriteCorePrefs();
 VXStatus vxCloseSettings();
 
-// The core resource manager, created in start-up phase 0 and deleted at
-// shutdown; phase 2 adds the application's databases of one type.
-void vxCreateResourceManager();
-VXStatus vxAddResourceDatabases(UInt32 creator, UInt32 type);
-void vxDeleteResourceManager();
-
 // Graphics state.
 VXStatus vxGraphicsInit();
 VXStatus vxGraphicsShutdown();
