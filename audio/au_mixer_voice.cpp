@@ -22,6 +22,12 @@ bool within(const UInt8* p, const UInt8* begin, const UInt8* end) {
 
 }  // namespace
 
+Int32 auNotePeriod(Int32 note) {
+  if (note >= 0 && note < 12) return AuNotePeriodTable[note];
+  if (note >= -12 && note < 0) return 2 * AuNotePeriodTable[note + 12];
+  return 0;
+}
+
 UInt32 auPeriodBase(UInt32 rate) { return rate ? kPeriodBaseNumerator / rate : 0; }
 
 size_t auOggRead(void* dest, size_t size, size_t count, void* source) {

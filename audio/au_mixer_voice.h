@@ -20,6 +20,10 @@ enum : UInt8 {
   auVoiceOggStereo = 6,
 };
 
+// The period of a note: 0..11 name the table's semitones, -12..-1 the
+// octave below them (twice the period); other notes give 0.
+Int32 auNotePeriod(Int32 note);
+
 // The period base of a sample: 0x20AB000 / rate, 0 (no pitch control) for a
 // rate of 0.
 UInt32 auPeriodBase(UInt32 rate);
