@@ -4,6 +4,7 @@
 
 #include "KOR/vx_blob.h"
 #include "KOR/vx_byte_reader.h"
+#include "KOR/vx_byte_writer.h"
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_graphics_resources.h"
 #include "KOR/vx_platform.h"
@@ -62,6 +63,41 @@ VXBlob* readBlobRecord(VXByteReader& r, UInt8 pixelFormat, const VXTexture* text
 }  // namespace
 
 VXBlobSet::~VXBlobSet() { clear(); }
+
+void vxWritePieces(VXByteWriter& w, const std::vector<VXBlobRect>& pieces) {
+  for (const VXBlobRect& p : pieces) {
+    w.u16(UInt16(p.offsetX));
+    w.u16(UInt16(p.offsetY));
+    w.u16(UInt16(p.width));
+    w.u16(UInt16(p.height));
+    w.u16(UInt16(p.textureX));
+    w.u16(UInt16(p.textureY));
+  }
+}
+
+std::vector<UInt8> vxWriteBlobSet(const VXBlobSetSpec& spec) {
+  const std::vector<UInt8> packed = vxDeflate(spec.storagePixels);
+  VXByteWriter w;
+  w.u16(UInt16(kVXBlobSetHeaderBytes));
+  w.u32(UInt32(spec.storagePixels.size()));
+  w.u32(UInt32(packed.size()));
+  w.u16(UInt16(spec.blobs.size()));
+  w.u8(spec.pixelFormat);
+  w.u8(UInt8(kVXBlobSetKindAtlas));
+  w.u16(spec.textureWidth);
+  w.u16(spec.textureHeight);
+  for (const VXBlobSpec& blob : spec.blobs) {
+    w.u16(blob.globalId);
+    w.u8(UInt8((blob.flag & 1) | (blob.hitMask.empty() ? 0 : kFlagHitMask)));
+    w.u8(UInt8(blob.pieces.size()));
+    w.u16(blob.width);
+    w.u16(blob.height);
+    vxWritePieces(w, blob.pieces);
+    for (UInt16 word : blob.hitMask) w.u16(word);
+  }
+  w.bytes(packed.data(), UInt32(packed.size()));
+  return w.take();
+}
 
 bool vxParseBlobSetHeader(const UInt8* data, UInt32 size, VXBlobSetHeader* out) {
   VXByteReader r(data, size);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "KOR/vx_blob.h"
 #include "KOR/vx_texture.h"
 #include "KOR/vx_types.h"
 
@@ -50,6 +51,32 @@ class VXBlobSet {
   std::vector<VXBlob*> m_blobs;
   VXTexture m_texture;
 };
+
+// What a vBST resource is written from: the atlas as a whole storage image
+// in the format's layout, and its blobs.
+struct VXBlobSpec {
+  UInt16 globalId = 0;
+  UInt8 flag = 0;  // bit 0 of the record's flags
+  UInt16 width = 0;
+  UInt16 height = 0;
+  std::vector<VXBlobRect> pieces;
+  std::vector<UInt16> hitMask;  // written (flags bit 1) when not empty
+};
+
+struct VXBlobSetSpec {
+  UInt16 textureWidth = 0;  // the atlas size before rounding up
+  UInt16 textureHeight = 0;
+  UInt8 pixelFormat = 0;
+  std::vector<UInt8> storagePixels;
+  std::vector<VXBlobSpec> blobs;
+};
+
+class VXByteWriter;
+// Pieces as a vBST or vFN2 record stores them (six UInt16 each).
+void vxWritePieces(VXByteWriter& w, const std::vector<VXBlobRect>& pieces);
+
+// A vBST resource of storage kind 4.
+std::vector<UInt8> vxWriteBlobSet(const VXBlobSetSpec& spec);
 
 // Reads the 14-byte header; false when the data are shorter.
 bool vxParseBlobSetHeader(const UInt8* data, UInt32 size, VXBlobSetHeader* out);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "KOR/vx_byte_reader.h"
+#include "KOR/vx_byte_writer.h"
 #include "KOR/vx_graphics_resources.h"
 #include "KOR/vx_text.h"
 
@@ -91,6 +92,39 @@ VXFont::~VXFont() {
   clear();
   m_glyphs.clear();
   std::fill(std::begin(m_direct), std::end(m_direct), nullptr);
+}
+
+std::vector<UInt8> vxWriteFont(const VXFontSpec& spec) {
+  const std::vector<UInt8> packed = vxDeflate(spec.storagePixels);
+  VXByteWriter w;
+  w.u16(UInt16(kVXFontHeaderBytes));
+  w.u32(UInt32(spec.storagePixels.size()));
+  w.u32(UInt32(packed.size()));
+  w.u16(UInt16(spec.glyphs.size()));
+  w.u8(spec.pixelFormat);
+  w.zeros(3);
+  w.u16(spec.baseline);
+  w.u16(spec.lineHeight);
+  w.u16(spec.textureWidth);
+  w.u16(spec.textureHeight);
+  for (const VXGlyphSpec& g : spec.glyphs) {
+    w.u16(g.code);
+    w.i16(g.xBearing);
+    w.i16(g.yBearing);
+    w.u16(g.advance64);
+    w.u16(g.width);
+    w.u16(g.height);
+    w.u8(UInt8(g.pieces.size()));
+    w.u8(0);
+    w.u16(UInt16(g.kerning.size()));
+    vxWritePieces(w, g.pieces);
+    for (const auto& pair : g.kerning) {
+      w.u16(pair.first);
+      w.i16(pair.second);
+    }
+  }
+  w.bytes(packed.data(), UInt32(packed.size()));
+  return w.take();
 }
 
 bool vxParseFontHeader(const UInt8* data, UInt32 size, VXFontHeader* out) {

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "KOR/vx_blob.h"
 #include "KOR/vx_blob_set.h"
@@ -77,6 +79,30 @@ class VXFont : public VXBlobSet {
  private:
   UInt16 textWidth(const std::u32string& codePoints, UInt32 maxChars, const VXBlobCharacter** last) const;
 };
+
+// What a vFN2 resource is written from.
+struct VXGlyphSpec {
+  UInt16 code = 0;
+  Int16 xBearing = 0;
+  Int16 yBearing = 0;
+  UInt16 advance64 = 0;  // pixels x 64
+  UInt16 width = 0;
+  UInt16 height = 0;
+  std::vector<VXBlobRect> pieces;
+  std::vector<std::pair<UInt16, Int16>> kerning;  // following code, adjustment
+};
+
+struct VXFontSpec {
+  UInt16 baseline = 0;
+  UInt16 lineHeight = 0;
+  UInt16 textureWidth = 0;
+  UInt16 textureHeight = 0;
+  UInt8 pixelFormat = 0;
+  std::vector<UInt8> storagePixels;
+  std::vector<VXGlyphSpec> glyphs;
+};
+
+std::vector<UInt8> vxWriteFont(const VXFontSpec& spec);
 
 bool vxParseFontHeader(const UInt8* data, UInt32 size, VXFontHeader* out);
 

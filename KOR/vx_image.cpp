@@ -6,6 +6,7 @@
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_byte_reader.h"
+#include "KOR/vx_byte_writer.h"
 #include "KOR/vx_graphics_resources.h"
 #include "KOR/vx_platform.h"
 
@@ -75,6 +76,23 @@ bool vxParsePlaneHeader(const UInt8* data, UInt32 size, VXPlaneHeader* out) {
   out->unused = r.u8();
   out->pixelFormat = r.u8();
   return r.ok();
+}
+
+std::vector<UInt8> vxWritePlane(UInt16 width, UInt16 height, UInt8 pixelFormat,
+                                const std::vector<UInt8>& storagePixels, bool keep) {
+  const std::vector<UInt8> packed = vxDeflate(storagePixels);
+  VXByteWriter w;
+  w.u16(UInt16(kVXPlaneHeaderBytes));
+  w.u32(UInt32(storagePixels.size()));
+  w.u32(UInt32(packed.size()));
+  w.u16(width);
+  w.u16(height);
+  w.u8(UInt8(kKindZlib | (keep ? 1 : 0)));
+  w.u8(0);
+  w.u8(0);
+  w.u8(pixelFormat);
+  w.bytes(packed.data(), UInt32(packed.size()));
+  return w.take();
 }
 
 VXStatus vxLoadImageFromHeader(VXImage* slot, const UInt8* data, UInt32 size, UInt8 keepOff) {

@@ -3,6 +3,8 @@
 // profile to the resource manager.
 #pragma once
 
+#include <vector>
+
 #include "KOR/vx_texture.h"
 #include "KOR/vx_types.h"
 
@@ -49,6 +51,12 @@ struct DisplayProfile {
   UInt32 platform;  // 0 fits any platform
   UInt8 reserved[16];
 };
+
+// A vPLN resource of a width x height picture: storagePixels is the whole
+// power-of-two storage image in the format's layout; storage kind 8 (one
+// zlib stream) and the keep flag as given.
+std::vector<UInt8> vxWritePlane(UInt16 width, UInt16 height, UInt8 pixelFormat,
+                                const std::vector<UInt8>& storagePixels, bool keep);
 
 VXImage* vxGetImage(UInt16 id, UInt8 any);
 VXStatus vxLoadImage(UInt16 id);

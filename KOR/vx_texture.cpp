@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -197,4 +198,51 @@ VXStatus vxInflateAndUpload(VXTexture* texture, const UInt8* packed, UInt32 pack
   }
   if (result != Z_STREAM_END && result != Z_BUF_ERROR && result != Z_OK) return vxErrFailed;
   return texture->upload(pixels.get(), needed, pixelFormat);
+}
+
+std::vector<UInt8> vxConvertRGBA(const UInt8* rgba, UInt32 pixelCount, UInt8 pixelFormat) {
+  std::vector<UInt8> out;
+  out.reserve(size_t(pixelCount) * vxPixelFormatBytes(pixelFormat));
+  for (UInt32 i = 0; i < pixelCount; ++i) {
+    const UInt8 r = rgba[4 * i], g = rgba[4 * i + 1], b = rgba[4 * i + 2], a = rgba[4 * i + 3];
+    UInt16 packed = 0;
+    switch (pixelFormat) {
+      case vxPixelRGBA8888:
+        out.insert(out.end(), {r, g, b, a});
+        continue;
+      case vxPixelAlpha8:
+        out.push_back(a);
+        continue;
+      case vxPixelRGB888:
+        out.insert(out.end(), {r, g, b});
+        continue;
+      case vxPixelRGB565:
+        packed = UInt16(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        break;
+      default:
+        packed = UInt16(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
+        break;
+    }
+    out.push_back(UInt8(packed & 0xFF));
+    out.push_back(UInt8(packed >> 8));
+  }
+  return out;
+}
+
+std::vector<UInt8> vxStorageImage(const UInt8* rgba, UInt32 width, UInt32 height, UInt32 storageWidth,
+                                  UInt32 storageHeight, UInt8 pixelFormat) {
+  std::vector<UInt8> canvas(size_t(storageWidth) * storageHeight * 4, 0);
+  for (UInt32 y = 0; y < height && y < storageHeight; ++y) {
+    const UInt32 columns = width < storageWidth ? width : storageWidth;
+    memcpy(&canvas[(size_t(y) * storageWidth) * 4], rgba + size_t(y) * width * 4, size_t(columns) * 4);
+  }
+  return vxConvertRGBA(canvas.data(), storageWidth * storageHeight, pixelFormat);
+}
+
+std::vector<UInt8> vxDeflate(const std::vector<UInt8>& bytes) {
+  uLongf packedSize = compressBound(uLong(bytes.size()));
+  std::vector<UInt8> packed(packedSize);
+  if (compress(packed.data(), &packedSize, bytes.data(), uLong(bytes.size())) != Z_OK) return {};
+  packed.resize(packedSize);
+  return packed;
 }

@@ -3,6 +3,8 @@
 // pixel format code it was uploaded with.
 #pragma once
 
+#include <vector>
+
 #include "KOR/vx_types.h"
 
 // Pixel format codes of the picture resources.
@@ -22,6 +24,20 @@ UInt32 vxPixelFormatBytes(UInt8 pixelFormat);
 // Bytes of a whole texture image of width x height in a format; 0 when the
 // size would not fit in 32 bits.
 UInt32 vxTextureImageBytes(UInt32 width, UInt32 height, UInt8 pixelFormat);
+
+// Converts RGBA pixels (4 bytes each, straight alpha) into the layout of a
+// pixel format code, as OpenGL ES reads it: 16-bit pixels in the machine's
+// order (low byte first here, as on the device), alpha-only takes alpha.
+std::vector<UInt8> vxConvertRGBA(const UInt8* rgba, UInt32 pixelCount, UInt8 pixelFormat);
+
+// Places a width x height RGBA picture in the top left of a storage image
+// of storageWidth x storageHeight (the rest transparent black) and converts
+// it to pixelFormat.
+std::vector<UInt8> vxStorageImage(const UInt8* rgba, UInt32 width, UInt32 height, UInt32 storageWidth,
+                                  UInt32 storageHeight, UInt8 pixelFormat);
+
+// One zlib stream of bytes, as zlib's compress writes it.
+std::vector<UInt8> vxDeflate(const std::vector<UInt8>& bytes);
 
 // The largest storage side accepted from a resource.
 const UInt32 kVXMaxTextureSide = 4096;
