@@ -251,6 +251,32 @@ TEST_F(PipeTest, UntexturedFillsDrawTheirColourWithTheCoordinateArrayOff) {
   EXPECT_EQ(quad(30, 30), (std::vector<VXTestRGBA>{kRed, kGreen, kBlue, kWhite}));
 }
 
+TEST_F(PipeTest, AFrameOfFourFillsIsOneDrawCall) {
+  const VXRGBColour white{0, 255, 255, 255};
+  vxResetPipeDrawCallCount();
+  // A 10 x 6 frame one pixel wide at (20, 20), drawn as the facade does.
+  m_pipe->fillRect(&white, 20, 20, 10, 1, 0, 256);
+  m_pipe->fillRect(&white, 20, 25, 10, 1, 0, 256);
+  m_pipe->fillRect(&white, 20, 21, 1, 4, 0, 256);
+  m_pipe->fillRect(&white, 29, 21, 1, 4, 0, 256);
+  readFrame();
+  EXPECT_EQ(vxPipeDrawCallCount(), 1u);
+  std::string rows;
+  for (int y = 19; y <= 26; ++y) {
+    for (int x = 19; x <= 30; ++x) rows += pixel(x, y) == kWhite ? '#' : '.';
+    rows += '\n';
+  }
+  EXPECT_EQ(rows,
+            "............\n"
+            ".##########.\n"
+            ".#........#.\n"
+            ".#........#.\n"
+            ".#........#.\n"
+            ".#........#.\n"
+            ".##########.\n"
+            "............\n");
+}
+
 TEST_F(PipeTest, TextureUploadDrawsTheWaitingBatchFirst) {
   m_pipe->drawBlob(vxGetBlob(10), 0, 0, 0, 255);
   ASSERT_EQ(m_pipe->batch().size(), 1u);
