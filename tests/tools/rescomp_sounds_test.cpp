@@ -131,6 +131,7 @@ TEST(RescompSounds, BadSoundFilesStopTheBuild) {
   auTestWriteFile(dir + "/cut.wav", cut);
   auTestWriteFile(dir + "/not.ogg", std::vector<UInt8>(500, 0x4F));
   auTestWriteFile(dir + "/wide.wav", auTestWave(1, 8000, 24, std::vector<UInt8>(30, 1)));
+  auTestWriteFile(dir + "/stereo.wav", auTestWave(2, 8000, 16, std::vector<UInt8>(40, 1)));
   struct Case {
     const char* element;
     const char* message;
@@ -139,6 +140,7 @@ TEST(RescompSounds, BadSoundFilesStopTheBuild) {
       {"<vpcm id=\"1\" file=\"cut.wav\"/>", "cut.wav is not a WAV file"},
       {"<oggv id=\"1\" file=\"not.ogg\"/>", "not.ogg is not an Ogg Vorbis stream"},
       {"<wave id=\"1\" file=\"wide.wav\"/>", "8- or 16-bit"},
+      {"<wave id=\"1\" file=\"stereo.wav\"/>", "stereo.wav must be mono"},
       {"<wave id=\"1\" file=\"missing.wav\"/>", "cannot read missing.wav"},
       {"<oggv id=\"1\"/>", "needs a file attribute"},
   };

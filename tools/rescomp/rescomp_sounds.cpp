@@ -91,6 +91,13 @@ bool wave(const TiXmlElement& element, const RcContext& context, std::vector<RcR
   RcResource r;
   r.type = vxFourCC("WAVE");
   if (!readSound(element, context, auFormatPcm, r, error)) return false;
+  // The game's output is mono and its mixer plays WAV data as one channel.
+  AuSampleData check;
+  check.set(r.data.data(), UInt32(r.data.size()), auFormatPcm);
+  if (check.stereo()) {
+    error = std::string(element.Attribute("file")) + " must be mono (use <vpcm> to mix it down)";
+    return false;
+  }
   out.push_back(std::move(r));
   return true;
 }
