@@ -31,6 +31,18 @@ void reportRealtime(benchmark::State& state, int64_t frames) {
       benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
 
+// Renders one device buffer per iteration, as the audio callback does.
+void renderBuffers(benchmark::State& state, AuMixer& mixer) {
+  std::vector<Int16> out(kBuffer);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    mixer.render(out.data(), kBuffer);
+    benchmark::DoNotOptimize(out.data());
+    frames += kBuffer;
+  }
+  reportRealtime(state, frames);
+}
+
 // Voices of looping 16-bit samples at assorted pitches and pans.
 void BM_Mix16Bit(benchmark::State& state) {
   const Int32 voices = Int32(state.range(0));
@@ -45,14 +57,7 @@ void BM_Mix16Bit(benchmark::State& state) {
     v.setPan(i % 16);
     v.setPitch(1712 - 40 * i);
   }
-  std::vector<Int16> out(kBuffer);
-  int64_t frames = 0;
-  for (auto _ : state) {
-    mixer.render(out.data(), kBuffer);
-    benchmark::DoNotOptimize(out.data());
-    frames += kBuffer;
-  }
-  reportRealtime(state, frames);
+  renderBuffers(state, mixer);
 }
 BENCHMARK(BM_Mix16Bit)->Arg(8)->Arg(32);
 
@@ -115,14 +120,7 @@ void BM_MixOgg(benchmark::State& state) {
     v.setVolume(200);
     v.restart(kRate);
   }
-  std::vector<Int16> out(kBuffer);
-  int64_t frames = 0;
-  for (auto _ : state) {
-    mixer.render(out.data(), kBuffer);
-    benchmark::DoNotOptimize(out.data());
-    frames += kBuffer;
-  }
-  reportRealtime(state, frames);
+  renderBuffers(state, mixer);
 }
 BENCHMARK(BM_MixOgg)->Arg(1)->Arg(4);
 

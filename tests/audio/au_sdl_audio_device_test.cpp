@@ -1,5 +1,6 @@
 #include "audio/au_sdl_audio_device.h"
 
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,7 +56,18 @@ TEST(AuSDLAudioDevice, OpenSetsUpFourEffectVoicesAt22050Mono) {
   EXPECT_TRUE(d->supportsFeature(99));
   EXPECT_TRUE(d->capabilityQuery());
   EXPECT_EQ(d->close(), 0);
+  // Enabling starts and pauses SDL's output; a second enable changes nothing.
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+  EXPECT_EQ(d->enable(true), 0);
+  EXPECT_TRUE(d->enabled());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(d->enable(true), 0);
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(d->enable(false), 0);
+  EXPECT_FALSE(d->enabled());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
   delete created;
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED) << "deleting the device closes the output";
   // The output closed with the device, so a new device opens it again.
   AuAudioDevice* again = AuAudioDevice::create();
   EXPECT_EQ(again->open(), 0);
