@@ -119,7 +119,8 @@ TEST(AuSDLAudioDevice, PlayRequestsThatStartNothing) {
   d->getMixer()->init(8);
   EXPECT_EQ(d->playSampleOnChannel(&s.data, 0xFFFF, 1, -1, 0), 1);
   EXPECT_EQ(d->playSampleOnChannel(&s.data, 0xFFFF, 1, 8, 0), 1);
-  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i) EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
+  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i)
+    EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
 
   // An empty descriptor (a sound that failed to load) silences its voice.
   EXPECT_EQ(d->playSampleOnChannel(&s.data, 0xFFFF, 1, 5, 0), 1);
@@ -173,7 +174,8 @@ TEST(AuSDLAudioDevice, VolumesScaleByTheVoicesInUse) {
     d->setSfxVolume(c.volume);
     d->setMusicVolume(c.volume);
     EXPECT_EQ(d->getMixer()->voice(0).volume(), c.effectVoice) << c.inUse << "/" << c.effects;
-    EXPECT_EQ(d->getMixer()->voice(c.inUse - 1).volume(), c.inUse > c.effects ? c.musicVoice : c.effectVoice)
+    EXPECT_EQ(d->getMixer()->voice(c.inUse - 1).volume(),
+              c.inUse > c.effects ? c.musicVoice : c.effectVoice)
         << c.inUse << "/" << c.effects;
   }
 }
@@ -191,7 +193,8 @@ TEST(AuSDLAudioDevice, StopAllSilencesEveryVoiceAndAdpcmConvertsOnPlay) {
   d->playSampleOnChannel(&s, 0xFFFF, 1, 6, 0);
   EXPECT_TRUE(d->getMixer()->voice(6).isPlaying());
   EXPECT_EQ(d->stopAll(1234), 0);
-  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i) EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
+  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i)
+    EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
   EXPECT_EQ(d->update(), 0);
 }
 
