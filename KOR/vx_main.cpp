@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
