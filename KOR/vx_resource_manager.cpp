@@ -8,6 +8,7 @@
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_resource_formats.h"
 #include "KOR/vx_resource_source_pdb.h"
 
@@ -15,8 +16,6 @@
 // it is emptied before the overrides change and filled again after.
 VXStatus vxSoundLoadAll();
 void vxSoundUnloadAll();
-// The platform's quit request.
-void vxRequestQuit();
 
 VXResourceManager* gVXResourceManager = nullptr;
 
