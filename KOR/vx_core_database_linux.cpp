@@ -8,10 +8,8 @@
 
 #include "KOR/vx_byte_reader.h"
 #include "KOR/vx_palm_format.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_settings.h"
-
-// The application folder, from the platform layer.
-VXStatus vxGetCallingPath(char* buffer, UInt32 size);
 
 namespace {
 
