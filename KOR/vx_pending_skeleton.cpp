@@ -7,9 +7,3 @@ VXStatus vxGraphicsInit() { return vxErrNone; }
 VXStatus vxGraphicsShutdown() { return vxErrNone; }
 
 VXStatus vxSelectScreenTarget() { return vxErrNone; }
-
-VXStatus vxSoundInit() { return vxErrNone; }
-
-VXStatus vxSoundShutdown() { return vxErrNone; }
-
-VXStatus vxSoundSetEnabled(bool) { return vxErrNone; }

@@ -14,8 +14,3 @@ VXStatus vxCloseSettings();
 VXStatus vxGraphicsInit();
 VXStatus vxGraphicsShutdown();
 VXStatus vxSelectScreenTarget();
-
-// Sound interface.
-VXStatus vxSoundInit();
-VXStatus vxSoundShutdown();
-VXStatus vxSoundSetEnabled(bool on);

@@ -4,6 +4,7 @@
 #include "KOR/vx_core_prefs.h"
 #include "KOR/vx_language.h"
 #include "KOR/vx_pending_skeleton.h"
+#include "KOR/vx_sound.h"
 #include "KOR/vx_resource_manager.h"
 #include "KOR/vx_random.h"
 #include "KOR/vx_time.h"

@@ -4,43 +4,65 @@
 
 #include "platform/vx_egl_window.h"
 
-// SDL draws its window from a software image and answers an X11 expose by
-// repainting that image itself, without telling the program; the frames come
-// from EGL here, so the program must repaint instead. SDL hands every X11
-// event over as a window-manager event when asked; only the exposes of the
-// drawn window are kept and reported as SDL's own expose event.
+// SDL draws its window from a software image, and it answers the window
+// system's expose and map notifications by copying that image over the
+// window without telling the program. The frames come from EGL here, so the
+// program has to repaint instead: expose notifications for the window are
+// taken from the X11 queue before SDL reads them, and a map (which SDL
+// answers with its own copy and reports as activation) is followed by a
+// repaint too.
 namespace {
 
-bool isWindowExpose(const SDL_Event* event) {
-  if (event->type != SDL_SYSWMEVENT || !event->syswm.msg) return false;
-  const XEvent& x = event->syswm.msg->event.xevent;
-  return x.type == Expose && x.xexpose.count == 0 && x.xexpose.window == vxEglWindowNativeWindow();
+const UInt32 kWaitStep = 10;  // milliseconds, as SDL_WaitEvent
+
+Display* gDisplay = nullptr;
+Window gWindow = 0;
+
+bool takeWindowExposes() {
+  if (!gDisplay || !gWindow) return false;
+  bool exposed = false;
+  XEvent event;
+  while (XCheckTypedWindowEvent(gDisplay, gWindow, Expose, &event)) exposed = true;
+  return exposed;
 }
 
-int SDLCALL keepWindowExposes(const SDL_Event* event) {
-  return event->type != SDL_SYSWMEVENT || isWindowExpose(event);
-}
-
-int translate(SDL_Event* event) {
-  if (event->type == SDL_SYSWMEVENT) event->type = SDL_VIDEOEXPOSE;
-  return 1;
+bool isMappedAgain(const SDL_Event& event) {
+  return event.type == SDL_ACTIVEEVENT && (event.active.state & SDL_APPACTIVE) && event.active.gain;
 }
 
 }  // namespace
 
 VXSDLEventSource::VXSDLEventSource() {
   if (!vxEglWindowIsOpen()) return;
-  SDL_SetEventFilter(keepWindowExposes);
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+  gDisplay = info.info.x11.display;
+  gWindow = Window(vxEglWindowNativeWindow());
 }
 
-VXSDLEventSource::~VXSDLEventSource() {
-  SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
-  SDL_SetEventFilter(nullptr);
+int VXSDLEventSource::takeRepaintRequest(SDL_Event* event) {
+  const bool exposed = takeWindowExposes();
+  if (!exposed && !m_repaintPending) return 0;
+  m_repaintPending = false;
+  SDL_Event expose{};
+  expose.type = SDL_VIDEOEXPOSE;
+  *event = expose;
+  return 1;
 }
 
-int VXSDLEventSource::poll(SDL_Event* event) { return SDL_PollEvent(event) ? translate(event) : 0; }
+int VXSDLEventSource::poll(SDL_Event* event) {
+  if (takeRepaintRequest(event)) return 1;
+  if (!SDL_PollEvent(event)) return 0;
+  if (gDisplay && isMappedAgain(*event)) m_repaintPending = true;
+  return 1;
+}
 
-int VXSDLEventSource::wait(SDL_Event* event) { return SDL_WaitEvent(event) ? translate(event) : 0; }
+int VXSDLEventSource::wait(SDL_Event* event) {
+  for (;;) {
+    if (poll(event)) return 1;
+    SDL_Delay(kWaitStep);
+  }
+}
 
 void VXSDLEventSource::delay(UInt32 milliseconds) { SDL_Delay(milliseconds); }

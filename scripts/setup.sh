@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl1.2-dev libcurl4-openssl-dev zlib1g-dev libtinyxml-dev libjsoncpp-dev
+  libsdl1.2-dev libx11-dev libcurl4-openssl-dev zlib1g-dev libtinyxml-dev libjsoncpp-dev
   libutfcpp-dev libvorbisidec-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

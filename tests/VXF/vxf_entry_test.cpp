@@ -128,7 +128,7 @@ TEST_F(EntryTest, DestroyExitsAndDeletesOnce) {
 }
 
 TEST_F(EntryTest, InputTraceWritesOneLinePerPenAndKey) {
-  const std::string path = std::string(VX_TEST_TMP_DIR) + "/skeleton-entry/trace.txt";
+  const std::string path = vxTestFolder("entry") + "/trace.txt";
   setenv("VX_TRACE_INPUT", path.c_str(), 1);
   vxfPen(vxPenDown, 100, 200, 0);
   vxfPen(vxPenUp, -1, 2, 0x80000001u);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,6 +35,14 @@ CVXFApplication* makeRecordingApp() { return new VXTestRecordingApp(); }
 
 void vxTestSetNow(UInt32 hundredths) { gNow = hundredths; }
 
+std::string vxTestFolder(const std::string& testName) {
+  // ctest runs tests in parallel processes: every test gets its own folder.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string folder = std::string(VX_TEST_TMP_DIR) + "/skeleton-" + testName;
+  if (test) folder += std::string("-") + test->test_suite_name() + "-" + test->name();
+  return folder;
+}
+
 void vxTestResetSkeleton(const std::string& testName) {
   vxfSetApplicationFactory(nullptr);
   vxfDestroyApplication();
@@ -46,7 +56,7 @@ void vxTestResetSkeleton(const std::string& testName) {
   vxSetClockSource(fakeClock);
   vxPdlForgetUniqueId();
   PDL_SetKeyboardState(0);
-  const std::string folder = std::string(VX_TEST_TMP_DIR) + "/skeleton-" + testName;
+  const std::string folder = vxTestFolder(testName);
   std::string command = "rm -rf '" + folder + "'";
   if (system(command.c_str()) != 0) return;
   mkdir(folder.c_str(), 0755);

@@ -14,6 +14,9 @@
 // the clock to vxTestSetNow's value and points VX_APP_DIR at a fresh folder.
 void vxTestResetSkeleton(const std::string& testName);
 
+// The scratch folder of the running test (VX_APP_DIR after the reset).
+std::string vxTestFolder(const std::string& testName);
+
 // The fake clock that vxTestResetSkeleton installs, in hundredths.
 void vxTestSetNow(UInt32 hundredths);
 
