@@ -84,7 +84,9 @@ void VXDataTree::buildPaths(const char* name) {
   }
   m_rootName = vxLatin1TextToUtf8(rootLatin1.c_str());
   char folder[1024];
-  m_hasPath = vxGetCallingPath(folder, sizeof folder) == vxErrNone;
+  // A store without a name would be a hidden ".save" with a nameless root
+  // that no parser reads back.
+  m_hasPath = !m_name.empty() && vxGetCallingPath(folder, sizeof folder) == vxErrNone;
   if (m_hasPath) {
     folder[sizeof folder - 1] = 0;
     // The platform's folder ends with "/"; joining must not double it.
