@@ -112,6 +112,28 @@ TEST_F(PipeTest, FlipXPlacesAPieceFromTheOtherEdge) {
   EXPECT_EQ(pixel(25, 5), kBlue);
   EXPECT_EQ(pixel(26, 5), kGreen);
   EXPECT_EQ(pixel(27, 5), kRed);
+
+  // Mirrored and cut at the screen's left edge: the strip R G B W reads
+  // W B G R, and the W falls off the screen.
+  clearFrame();
+  m_pipe->drawBlob(vxGetBlob(11), -1, 40, vxDrawFlipX, 255);
+  m_pipe->drawBlob(vxGetBlob(11), kWidth - 2, 41, vxDrawFlipX, 255);
+  readFrame();
+  EXPECT_EQ(pixel(0, 40), kBlue);
+  EXPECT_EQ(pixel(1, 40), kGreen);
+  EXPECT_EQ(pixel(2, 40), kRed);
+  EXPECT_EQ(pixel(3, 40), kBlack);
+  EXPECT_EQ(pixel(kWidth - 2, 41), kWhite);
+  EXPECT_EQ(pixel(kWidth - 1, 41), kBlue);
+
+  // Mirrored vertically and cut at the top: the blue, white row is off the
+  // screen, the red, green row shows.
+  clearFrame();
+  m_pipe->drawBlob(vxGetBlob(10), 30, -1, vxDrawFlipY, 255);
+  readFrame();
+  EXPECT_EQ(pixel(30, 0), kRed);
+  EXPECT_EQ(pixel(31, 0), kGreen);
+  EXPECT_EQ(pixel(30, 1), kBlack);
 }
 
 TEST_F(PipeTest, TargetClipCutsAPieceAtTheScreenEdge) {
