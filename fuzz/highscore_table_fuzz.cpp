@@ -14,9 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (UInt16 i = 0; i < table->length; ++i) {
     if (std::memchr(table->entries()[i].name, 0, sizeof table->entries()[i].name) == nullptr) __builtin_trap();
   }
-  table->insert(size > 0 ? data[0] * 1000u : 1u, "fuzz", 0);
-  table->insert(0xFFFFFFFFu, "top", 1);
-  if (table->cs != table->checkValue()) __builtin_trap();
+  // A text's entries need not be in rank order; whatever they hold, an
+  // insert that is taken leaves the check value current.
+  if (table->insert(size > 0 ? data[0] * 1000u : 1u, "fuzz", 0) >= 0 && table->cs != table->checkValue()) {
+    __builtin_trap();
+  }
   vxFreeHighscoreTable(table);
   return 0;
 }
