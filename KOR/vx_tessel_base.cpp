@@ -1,6 +1,7 @@
 #include "KOR/vx_tessel_base.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <memory>
@@ -133,10 +134,11 @@ VXStatus VXTesselBase::reload() {
   bool haveBase = false;
   if (gVXResourceManager) {
     std::unique_ptr<VXResource> resource(gVXResourceManager->get(kBaseLayerType, kBaseLayerId, 0));
-    if (resource && resource->data()) {
-      const char* text = resource->text();
+    const char* text = resource ? resource->text() : nullptr;
+    if (text) {
+      // The whole text: a base layer may be longer than a 16-bit length.
       Json::Value layer;
-      if (parseJson(text, text + resource->textLength(), layer)) {
+      if (parseJson(text, text + std::strlen(text), layer)) {
         merge(m_config, layer);
         haveBase = true;
       }

@@ -143,6 +143,13 @@ TEST_F(TesselTest, BaseLayerSources) {
   }
 }
 
+TEST_F(TesselTest, LongBaseResourceIsReadWhole) {
+  const std::string pad(70000, ' ');
+  setBaseResource("{\"a\":1," + pad + "\"last\":2}");
+  VXTesselBase tessel;
+  EXPECT_EQ(tessel.m_config, parse(R"({"a":1,"last":2})"));
+}
+
 TEST_F(TesselTest, BrokenOrMissingOverlayAndNetworkLayersAreSkipped) {
   struct Case {
     const char* overlay;  // null: no file
