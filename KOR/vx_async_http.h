@@ -26,6 +26,7 @@ class CVXAsyncHttp {
   static constexpr UInt32 kMaxBodySize = 64 * 1024;
 
   virtual ~CVXAsyncHttp();
+  // Sets up the transfer machinery: 0, or -1 when it cannot be made.
   virtual VXStatus init() = 0;
   virtual VXStatus shutdown() = 0;
   virtual VXStatus setURL(const char* url);

@@ -12,7 +12,7 @@ CVXAsyncHttpLinux::~CVXAsyncHttpLinux() { shutdown(); }
 
 VXStatus CVXAsyncHttpLinux::init() {
   if (!m_multi) m_multi = curl_multi_init();
-  return vxErrNone;
+  return m_multi ? VXStatus(vxErrNone) : VXStatus(vxErrFailed);
 }
 
 VXStatus CVXAsyncHttpLinux::shutdown() {

@@ -68,8 +68,6 @@ std::string compact(const Json::Value& value) {
 
 }  // namespace
 
-VXTesselBase::VXTesselBase() { init(); }
-
 VXTesselBase::~VXTesselBase() {
   delete m_request;
   m_request = nullptr;

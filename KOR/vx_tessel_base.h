@@ -24,9 +24,8 @@ class VXTesselBase {
   static constexpr int64_t kRetrySeconds = 600;
   static constexpr int64_t kRefreshSeconds = 43200;
 
-  // Builds the configuration from the layers and attempts the first request
-  // (init).
-  VXTesselBase();
+  // An empty configuration; the owner calls init next.
+  VXTesselBase() = default;
   // Deletes a request still in flight.
   virtual ~VXTesselBase();
   VXTesselBase(const VXTesselBase&) = delete;
@@ -44,7 +43,8 @@ class VXTesselBase {
   // Replaces "network.json" with text (never leaving a torn file): 0, or -5.
   virtual VXStatus writeNetworkFile(const std::string& text);
 
-  // Reloads and attempts a request; the reload's failure, else 0.
+  // Builds the configuration from the layers and attempts the first
+  // request; the reload's failure, else 0.
   VXStatus init();
   // Rebuilds m_config from the layers: 0, or -5 without a base layer.
   VXStatus reload();

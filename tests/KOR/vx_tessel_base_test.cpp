@@ -109,6 +109,7 @@ TEST_F(TesselTest, LayersMergeBaseOverlayAndLive) {
   writeFile("overlay.json", "/* overlay */ {\"a\":{\"y\":3},\"b\":[1,2]}");
   writeFile("network.json", R"({"live":{"a":{"z":4}},"new":{"a":{"x":99}}})");
   VXTesselBase tessel;
+  tessel.init();
   EXPECT_EQ(tessel.m_config, parse(R"({"a":{"x":1,"y":3,"z":4},"b":[1,2],"keep":"base"})"))
       << Json::FastWriter().write(tessel.m_config);
   EXPECT_EQ(tessel.m_hasNew, 1);
@@ -138,6 +139,8 @@ TEST_F(TesselTest, BaseLayerSources) {
     if (c.resource) setBaseResource(c.resource);
     if (c.baseFile) writeFile("base.json", c.baseFile);
     VXTesselBase tessel;
+  tessel.init();
+    tessel.init();
     EXPECT_EQ(tessel.reload(), c.status) << c.name;
     EXPECT_EQ(tessel.m_config, parse(c.config)) << c.name;
   }
@@ -147,6 +150,7 @@ TEST_F(TesselTest, LongBaseResourceIsReadWhole) {
   const std::string pad(70000, ' ');
   setBaseResource("{\"a\":1," + pad + "\"last\":2}");
   VXTesselBase tessel;
+  tessel.init();
   EXPECT_EQ(tessel.m_config, parse(R"({"a":1,"last":2})"));
 }
 
@@ -172,6 +176,8 @@ TEST_F(TesselTest, BrokenOrMissingOverlayAndNetworkLayersAreSkipped) {
     if (c.overlay) writeFile("overlay.json", c.overlay);
     if (c.network) writeFile("network.json", c.network);
     VXTesselBase tessel;
+  tessel.init();
+    tessel.init();
     EXPECT_EQ(tessel.m_config, parse(c.config)) << (c.network ? c.network : "-");
     EXPECT_EQ(tessel.m_hasNew, c.hasNew) << (c.network ? c.network : "-");
   }
@@ -181,6 +187,7 @@ TEST_F(TesselTest, DeeplyNestedLayerIsRejectedWithoutACrash) {
   writeFile("base.json", R"({"b":1})");
   writeFile("overlay.json", std::string(100000, '[') + std::string(100000, ']'));
   VXTesselBase tessel;
+  tessel.init();
   EXPECT_EQ(tessel.loadFile("overlay"), vxErrFailed);
   EXPECT_EQ(tessel.m_config, parse(R"({"b":1})"));
 }
@@ -190,6 +197,7 @@ TEST_F(TesselTest, WithoutProductKeyNoClientIsEverMade) {
   m_service = "https://content.invalid";
   gVXAppConfig.m_contentService = m_service.c_str();  // an address alone is not enough
   VXTesselBase tessel;
+  tessel.init();
   EXPECT_EQ(tessel.m_nextCheck, gNowSeconds + 600);
   EXPECT_EQ(tessel.startRequest(), vxErrFailed);
   for (int step = 0; step < 5; ++step) {
@@ -210,6 +218,8 @@ TEST_F(TesselTest, WithoutContentServiceNoClientIsEverMade) {
   for (const char* service : {static_cast<const char*>(nullptr), ""}) {
     gVXAppConfig.m_contentService = service;
     VXTesselBase tessel;
+  tessel.init();
+    tessel.init();
     gNowSeconds += 600;
     tessel.update();
     EXPECT_EQ(tessel.m_request, nullptr);
@@ -226,6 +236,7 @@ TEST_F(TesselTest, ContentRequestReachesTheServerExactly) {
   enableRequests(server.baseURL());
 
   VXTesselBase tessel;
+  tessel.init();
   ASSERT_NE(tessel.m_request, nullptr);
   for (int i = 0; i < 5000 && tessel.m_request; ++i) {
     tessel.update();
@@ -255,6 +266,7 @@ TEST_F(TesselTest, RequestParametersFollowTheConfiguration) {
   gVXAppConfig.m_platformName = "desk top";
   gVXAppConfig.m_contentEncoded = 1;
   VXTesselBase tessel;
+  tessel.init();
   ASSERT_EQ(VXFakeAsyncHttp::started.size(), 1u);
   const std::string url = VXFakeAsyncHttp::started[0];
   EXPECT_EQ(url.rfind("https://content.invalid/tessel/?date=", 0), 0u) << url;
@@ -285,6 +297,8 @@ TEST_F(TesselTest, ScheduleFollowsTheOutcome) {
     std::remove((dir + "/network.json").c_str());
     VXFakeAsyncHttp::script.push_back({0, 200, R"({"first":1})"});
     VXTesselBase tessel;
+  tessel.init();
+    tessel.init();
     tessel.update();  // the first request ends
     ASSERT_EQ(tessel.m_request, nullptr);
     std::remove((dir + "/network.json").c_str());
@@ -309,6 +323,7 @@ TEST_F(TesselTest, ReplyEqualToLiveLeavesTheFileAlone) {
   const std::string stored = R"({"live":{"a":[1,{"b":2}]},"other":"kept"})";
   writeFile("network.json", stored);
   VXTesselBase tessel;
+  tessel.init();
   const std::string same = R"( { "a" : [1, {"b": 2}] } )";
   EXPECT_EQ(tessel.processResponse(same.c_str(), UInt32(same.size())), 2);
   EXPECT_EQ(readFile("network.json"), stored);
@@ -327,6 +342,8 @@ TEST_F(TesselTest, ReplyOverABrokenNetworkFileStartsAFreshDocument) {
   for (const char* broken : {"{{{", "[1,2]", "42"}) {
     writeFile("network.json", broken);
     VXTesselBase tessel;
+  tessel.init();
+    tessel.init();
     const std::string reply = R"({"n":1})";
     EXPECT_EQ(tessel.processResponse(reply.c_str(), UInt32(reply.size())), 0) << broken;
     EXPECT_EQ(readFile("network.json"), "{\"new\":{\"n\":1}}\n") << broken;
@@ -336,6 +353,7 @@ TEST_F(TesselTest, ReplyOverABrokenNetworkFileStartsAFreshDocument) {
 TEST_F(TesselTest, ReplyIsReadOnlyToItsLength) {
   writeFile("base.json", "{}");
   VXTesselBase tessel;
+  tessel.init();
   // The closing brace lies beyond the length given.
   const char text[] = "{\"n\":1}";
   EXPECT_EQ(tessel.processResponse(text, 6), -1);
@@ -348,6 +366,7 @@ TEST_F(TesselTest, ApplyNewPromotesTheDownload) {
   writeFile("base.json", R"({"a":{"x":1}})");
   writeFile("network.json", R"({"live":{"a":{"y":1}},"new":{"a":{"z":2}},"other":1})");
   VXTesselBase tessel;
+  tessel.init();
   EXPECT_EQ(tessel.m_hasNew, 1);
   EXPECT_EQ(tessel.applyNew(), 0);
   EXPECT_EQ(tessel.m_hasNew, 0);
@@ -367,6 +386,7 @@ TEST_F(TesselTest, HugeReplyFromTheServerStoresNothing) {
   writeFile("base.json", "{}");
   enableRequests(server.baseURL());
   VXTesselBase tessel;
+  tessel.init();
   for (int i = 0; i < 5000 && tessel.m_request; ++i) {
     tessel.update();
     if (tessel.m_request) usleep(1000);
