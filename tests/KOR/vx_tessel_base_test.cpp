@@ -139,8 +139,7 @@ TEST_F(TesselTest, BaseLayerSources) {
     if (c.resource) setBaseResource(c.resource);
     if (c.baseFile) writeFile("base.json", c.baseFile);
     VXTesselBase tessel;
-  tessel.init();
-    tessel.init();
+    EXPECT_EQ(tessel.init(), c.status) << c.name;
     EXPECT_EQ(tessel.reload(), c.status) << c.name;
     EXPECT_EQ(tessel.m_config, parse(c.config)) << c.name;
   }
@@ -176,7 +175,6 @@ TEST_F(TesselTest, BrokenOrMissingOverlayAndNetworkLayersAreSkipped) {
     if (c.overlay) writeFile("overlay.json", c.overlay);
     if (c.network) writeFile("network.json", c.network);
     VXTesselBase tessel;
-  tessel.init();
     tessel.init();
     EXPECT_EQ(tessel.m_config, parse(c.config)) << (c.network ? c.network : "-");
     EXPECT_EQ(tessel.m_hasNew, c.hasNew) << (c.network ? c.network : "-");
@@ -218,7 +216,6 @@ TEST_F(TesselTest, WithoutContentServiceNoClientIsEverMade) {
   for (const char* service : {static_cast<const char*>(nullptr), ""}) {
     gVXAppConfig.m_contentService = service;
     VXTesselBase tessel;
-  tessel.init();
     tessel.init();
     gNowSeconds += 600;
     tessel.update();
@@ -297,7 +294,6 @@ TEST_F(TesselTest, ScheduleFollowsTheOutcome) {
     std::remove((dir + "/network.json").c_str());
     VXFakeAsyncHttp::script.push_back({0, 200, R"({"first":1})"});
     VXTesselBase tessel;
-  tessel.init();
     tessel.init();
     tessel.update();  // the first request ends
     ASSERT_EQ(tessel.m_request, nullptr);
@@ -342,7 +338,6 @@ TEST_F(TesselTest, ReplyOverABrokenNetworkFileStartsAFreshDocument) {
   for (const char* broken : {"{{{", "[1,2]", "42"}) {
     writeFile("network.json", broken);
     VXTesselBase tessel;
-  tessel.init();
     tessel.init();
     const std::string reply = R"({"n":1})";
     EXPECT_EQ(tessel.processResponse(reply.c_str(), UInt32(reply.size())), 0) << broken;
