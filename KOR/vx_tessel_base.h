@@ -64,6 +64,8 @@ class VXTesselBase {
   // leaves the destination's alone.
   static void merge(Json::Value& destination, const Json::Value& source);
 
+  // Null or an object, whatever the layers hold: a layer that is not an
+  // object adds nothing.
   Json::Value m_config;
   UInt8 m_hasNew = 0;
   CVXAsyncHttp* m_request = nullptr;
