@@ -28,6 +28,12 @@ class CVXFGraphics : public CVXFObject {
 
   void drawBlob(UInt16 blobId, Int16 x, Int16 y, UInt16 flags, UInt16 alpha);
   void fillRect(const VXRect* rect, UInt16 reserved, UInt16 alpha, VXRGBColour colour);
+  void fillRect(Int16 x, Int16 y, Int16 w, Int16 h, UInt16 reserved, UInt16 alpha, VXRGBColour colour);
+  void pushClipRect(Int16 x, Int16 y, Int16 w, Int16 h);
+  void popClipRect();
+  void drawTextInBox(const char* text, Int16 x, Int16 y, Int16 boxWidth, UInt16 align, UInt16 fontId, UInt16 alpha);
+  void markRectDirty(Int16 x, Int16 y, Int16 w, Int16 h);
+  bool isRectDirty(Int16 x, Int16 y, Int16 w, Int16 h) const;
   void drawFrame(const VXRect* rect, Int16 thickness, UInt16 alpha, VXRGBColour colour);
   void flush();
 
@@ -51,6 +57,12 @@ class CVXFFontManager : public CVXFObject {
   explicit CVXFFontManager(CVXFObject* parent);
   Int16 textWidth(const char* text, UInt16 fontId, UInt16 count);
   Int16 fontHeight(UInt16 fontId);
+  virtual Int16 lineGap() { return 2; }
+  virtual Int16 textMargin() { return 2; }
+  void measureWrapped(const char* text, UInt16 fontId, Int16 maxWidth, VXRect* size, UInt16* longestLine,
+                      UInt16* lineCount, UInt16 maxHeight);
+  void drawTextInBox(const char* text, Int16 x, Int16 y, Int16 boxWidth, Int16 boxHeight, UInt16 align,
+                     UInt16 fontId, UInt16 alpha);
   void drawText(const char* text, Int16 x, Int16 y, Int16 width, UInt16 align, UInt16 fontId, UInt16 alpha);
 };
 
@@ -65,24 +77,5 @@ class CVXFLoadScreen : public CVXFObject {
   UInt16 m_stepsDone = 0;
 };
 
-enum : Int16 { vxfMenuButtonBar = 3 };
-
-class CVXFMenuHandler : public CVXFObject {
- public:
-  explicit CVXFMenuHandler(CVXFObject* parent);
-  VXStatus loadMenu(UInt16 menuId);
-  UInt16 getActiveMenuId() const;
-  bool isMenuActive() const;
-  Int16 handleKey(UInt16 key, UInt8 navFlag);
-  Int16 handlePen(UInt32 type, Int16 x, Int16 y);
-  void toggleBaseMenu();
-  void closeAllMenus();
-  void destroyAllMenus();
-  void setActiveItemFlags(UInt16 item, UInt16 flags);
-  void invalidateMenus();
-  bool anyMenuDirty() const;
-  void removeClosedMenus();
-  void drawFadingMenus();
-  // The kind of the oldest open menu; -1 without one.
-  Int16 oldestMenuKind() const;
-};
+// The menu handler is the real one (VXF/vxf_menu_handler.h).
+class CVXFMenuHandler;

@@ -14,6 +14,7 @@
 #include "VXF/vxf_form_core_iform.h"
 #include "VXF/vxf_form_core_standard.h"
 #include "VXF/vxf_gadget_handler.h"
+#include "VXF/vxf_menu_handler.h"
 
 namespace {
 
