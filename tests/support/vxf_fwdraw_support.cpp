@@ -1,5 +1,8 @@
 #include "support/vxf_fwdraw_support.h"
 
+#include "KOR/vx_app_config.h"
+#include "KOR/vx_graphics.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_power_of_two.h"
 #include "KOR/vx_texture.h"
 #include "VXF/vxf_font_manager.h"
@@ -10,6 +13,13 @@ void VXFDrawTest::SetUp() {
   // The facade makes its own pipe; the frame is read through that one.
   delete m_pipe;
   m_pipe = nullptr;
+  // The game's table sizes, so fonts can sit at blob ids in the hundreds.
+  vxGraphicsShutdown();
+  gVXAppConfig.m_blobTableSize = 1800;
+  gVXAppConfig.m_blobSetTableSize = 25;
+  gVXAppConfig.m_imageSlotCount = 10;
+  ASSERT_EQ(vxGraphicsInit(), 0);
+  vxSetWindowSize(kWidth, kHeight);
   vxfResetGlyphCache();
   m_app = new CVXFApplication;
   m_resources = new CVXFResourceManager(m_app);
