@@ -12,6 +12,7 @@ namespace {
 EGLDisplay sDisplay = EGL_NO_DISPLAY;
 EGLSurface sSurface = EGL_NO_SURFACE;
 EGLContext sContext = EGL_NO_CONTEXT;
+EGLConfig sConfig = nullptr;
 
 // Mesa lists 10-bit configs first; frames must be 8 bits a channel so that
 // the read-back bytes are the ones drawn.
@@ -69,6 +70,7 @@ int vxGlSurfacelessOpen(int width, int height) {
   if (sDisplay == EGL_NO_DISPLAY) return -1;
   EGLConfig config = chooseRGBA8888(sDisplay);
   if (!config || !eglBindAPI(EGL_OPENGL_ES_API)) return -1;
+  sConfig = config;
   const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
   sSurface = eglCreatePbufferSurface(sDisplay, config, surfaceAttributes);
   const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
@@ -77,6 +79,21 @@ int vxGlSurfacelessOpen(int width, int height) {
     vxGlSurfacelessClose();
     return -1;
   }
+  setGameProjection(width, height);
+  return 0;
+}
+
+int vxGlSurfacelessResize(int width, int height) {
+  if (sContext == EGL_NO_CONTEXT || width <= 0 || height <= 0) return -1;
+  const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+  EGLSurface surface = eglCreatePbufferSurface(sDisplay, sConfig, surfaceAttributes);
+  if (surface == EGL_NO_SURFACE) return -1;
+  if (!eglMakeCurrent(sDisplay, surface, surface, sContext)) {
+    eglDestroySurface(sDisplay, surface);
+    return -1;
+  }
+  eglDestroySurface(sDisplay, sSurface);
+  sSurface = surface;
   setGameProjection(width, height);
   return 0;
 }

@@ -10,6 +10,11 @@
 // context is closed first.
 int vxGlSurfacelessOpen(int width, int height);
 
+// Gives the open context a new pbuffer of width x height, keeping its
+// textures, and sets the projection and clear as vxGlSurfacelessOpen does;
+// 0, or -1 without an open context or when EGL refuses.
+int vxGlSurfacelessResize(int width, int height);
+
 // True while the surfaceless context is current.
 bool vxGlSurfacelessIsOpen();
 

@@ -112,6 +112,28 @@ TEST_F(PipeTest, FlipXPlacesAPieceFromTheOtherEdge) {
   EXPECT_EQ(pixel(25, 5), kBlue);
   EXPECT_EQ(pixel(26, 5), kGreen);
   EXPECT_EQ(pixel(27, 5), kRed);
+
+  // Mirrored and cut at the screen's left edge: the strip R G B W reads
+  // W B G R, and the W falls off the screen.
+  clearFrame();
+  m_pipe->drawBlob(vxGetBlob(11), -1, 40, vxDrawFlipX, 255);
+  m_pipe->drawBlob(vxGetBlob(11), kWidth - 2, 41, vxDrawFlipX, 255);
+  readFrame();
+  EXPECT_EQ(pixel(0, 40), kBlue);
+  EXPECT_EQ(pixel(1, 40), kGreen);
+  EXPECT_EQ(pixel(2, 40), kRed);
+  EXPECT_EQ(pixel(3, 40), kBlack);
+  EXPECT_EQ(pixel(kWidth - 2, 41), kWhite);
+  EXPECT_EQ(pixel(kWidth - 1, 41), kBlue);
+
+  // Mirrored vertically and cut at the top: the blue, white row is off the
+  // screen, the red, green row shows.
+  clearFrame();
+  m_pipe->drawBlob(vxGetBlob(10), 30, -1, vxDrawFlipY, 255);
+  readFrame();
+  EXPECT_EQ(pixel(30, 0), kRed);
+  EXPECT_EQ(pixel(31, 0), kGreen);
+  EXPECT_EQ(pixel(30, 1), kBlack);
 }
 
 TEST_F(PipeTest, TargetClipCutsAPieceAtTheScreenEdge) {
@@ -249,6 +271,32 @@ TEST_F(PipeTest, UntexturedFillsDrawTheirColourWithTheCoordinateArrayOff) {
   EXPECT_EQ(pixel(15, 12), kBlack);
   EXPECT_EQ(pixel(14, 13), kBlack);
   EXPECT_EQ(quad(30, 30), (std::vector<VXTestRGBA>{kRed, kGreen, kBlue, kWhite}));
+}
+
+TEST_F(PipeTest, AFrameOfFourFillsIsOneDrawCall) {
+  const VXRGBColour white{0, 255, 255, 255};
+  vxResetPipeDrawCallCount();
+  // A 10 x 6 frame one pixel wide at (20, 20), drawn as the facade does.
+  m_pipe->fillRect(&white, 20, 20, 10, 1, 0, 256);
+  m_pipe->fillRect(&white, 20, 25, 10, 1, 0, 256);
+  m_pipe->fillRect(&white, 20, 21, 1, 4, 0, 256);
+  m_pipe->fillRect(&white, 29, 21, 1, 4, 0, 256);
+  readFrame();
+  EXPECT_EQ(vxPipeDrawCallCount(), 1u);
+  std::string rows;
+  for (int y = 19; y <= 26; ++y) {
+    for (int x = 19; x <= 30; ++x) rows += pixel(x, y) == kWhite ? '#' : '.';
+    rows += '\n';
+  }
+  EXPECT_EQ(rows,
+            "............\n"
+            ".##########.\n"
+            ".#........#.\n"
+            ".#........#.\n"
+            ".#........#.\n"
+            ".#........#.\n"
+            ".##########.\n"
+            "............\n");
 }
 
 TEST_F(PipeTest, TextureUploadDrawsTheWaitingBatchFirst) {

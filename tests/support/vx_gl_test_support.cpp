@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_graphics.h"
@@ -133,6 +134,18 @@ std::vector<UInt8> vxTestBlockFont(const std::string& codes, UInt16 w, UInt16 h,
     spec.glyphs.push_back(g);
   }
   return vxWriteFont(spec);
+}
+
+bool vxTestReadPNG(const std::string& path, int* w, int* h, std::vector<UInt8>* rgba) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGBA;
+  rgba->assign(PNG_IMAGE_SIZE(image), 0);
+  *w = int(image.width);
+  *h = int(image.height);
+  return png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr) != 0;
 }
 
 bool vxTestWritePNG(const std::string& path, int w, int h, const std::vector<UInt8>& rgba) {

@@ -54,5 +54,7 @@ VXBlobSpec vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty)
 // one colour in an atlas row, advance w + 1, bearings 0, baseline h.
 std::vector<UInt8> vxTestBlockFont(const std::string& codes, UInt16 w, UInt16 h, VXTestRGBA colour);
 
+// Reads a PNG as RGBA; false when it cannot be read.
+bool vxTestReadPNG(const std::string& path, int* w, int* h, std::vector<UInt8>* rgba);
 bool vxTestWritePNG(const std::string& path, int w, int h, const std::vector<UInt8>& rgba);
 std::string vxTestGLFolder(const std::string& name);
