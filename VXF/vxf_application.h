@@ -13,6 +13,7 @@ class CVXFGraphics;
 class CVXFLoadScreen;
 class CVXFResourceManager;
 class VXDisplayMetricsBase;
+class VXTesselBase;
 
 class CVXFApplication : public CVXFObject {
  public:
@@ -70,4 +71,7 @@ class CVXFApplication : public CVXFObject {
   CVXFGraphics* m_graphics = nullptr;
   CVXFFontManager* m_fontManager = nullptr;
   VXDisplayMetricsBase* m_displayMetrics = nullptr;
+  // The remote content client whose configuration the load screen reads its
+  // timing from; null until the application makes one.
+  VXTesselBase* m_tessel = nullptr;
 };

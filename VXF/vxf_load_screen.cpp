@@ -1,5 +1,6 @@
 #include "VXF/vxf_load_screen.h"
 
+#include "KOR/vx_tessel_base.h"
 #include "KOR/vx_time.h"
 #include "VXF/vxf_application.h"
 
@@ -34,10 +35,9 @@ CVXFApplication* CVXFLoadScreen::application() const {
   return static_cast<CVXFApplication*>(findAncestor(vxfKindApplication));
 }
 
-const Json::Value* CVXFLoadScreen::configurationOf(CVXFApplication*) {
-  // The application's content client carries the merged configuration; until
-  // the application holds one, the built-in timing applies.
-  return nullptr;
+const Json::Value* CVXFLoadScreen::configurationOf(CVXFApplication* app) {
+  // Without a content client the built-in timing applies.
+  return app && app->m_tessel ? &app->m_tessel->m_config : nullptr;
 }
 
 void CVXFLoadScreen::applySettings(const Json::Value& config) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KOR/vx_tessel_base.h"
 #include "KOR/vx_time.h"
 #include "VXF/vxf_application.h"
 
@@ -147,6 +148,21 @@ TEST_F(LoadScreenTest, AScreenMadeDuringARestartEndsWithItsLastStep) {
   screen.getPageAndAlpha(&page, &alpha);
   EXPECT_EQ(page, 1);
   EXPECT_EQ(alpha, 0);
+}
+
+TEST_F(LoadScreenTest, TimingComesFromTheApplicationsConfiguration) {
+  CVXFApplication app;
+  VXTesselBase tessel;
+  tessel.m_config = settings(1.0, 0.5, 0.25, 3);
+  tessel.m_config["loadScreen"].removeMember("secondsPageGap");
+  app.m_tessel = &tessel;
+  TestLoadScreen screen(&app);
+  app.m_tessel = nullptr;
+  EXPECT_EQ(screen.m_perPage, 100u);
+  EXPECT_EQ(screen.m_pageGap, 25u) << "a missing member keeps its default";
+  EXPECT_EQ(screen.m_fade, 25u);
+  EXPECT_EQ(screen.m_pageCount, 3);
+  EXPECT_EQ(screen.m_stepsOnly, 0);
 }
 
 TEST_F(LoadScreenTest, SettingsOfTheWrongKindKeepTheirDefaults) {
