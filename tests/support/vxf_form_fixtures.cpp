@@ -6,6 +6,7 @@
 #include "KOR/vx_platform.h"
 #include "KOR/vx_resource_manager.h"
 #include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_graphics.h"
 #include "VXF/vxf_ui.h"
 #include "support/vx_test_resource_source.h"
 
