@@ -46,6 +46,7 @@ VXTestForm::VXTestForm(const char* name) {
 
 Int16 VXTestForm::onFormEvent(const VXFFormEvent* event) {
   log.push_back(tag + " event " + std::to_string(event->type));
+  if (event->type == vxfFormLoaded) loadedData.assign(event->data, event->data + event->length);
   return vxfNotHandled;
 }
 
@@ -86,6 +87,11 @@ Int16 VXTestForm::onControl(const VXFGadgetEvent* event) {
   return vxfHandled;
 }
 
+Int16 VXTestForm::drawBackground() {
+  log.push_back(tag + " drawBackground");
+  return vxfNotHandled;
+}
+
 VXStatus VXTestForm::serialise(VXDataNode* node) { return node->exchangeU32("score", &score, 0, 0); }
 
 VXTestFormWorld::VXTestFormWorld() {
@@ -96,6 +102,8 @@ VXTestFormWorld::VXTestFormWorld() {
   gVXScreenBounds = VXRect{{0, 0}, {1024, 768}};
   app = new CVXFApplication();
   app->m_graphics = new CVXFGraphics(app);
+  // The dirty grid without a pipe: the visibility pass runs, nothing is drawn.
+  app->m_graphics->initDirtyGrid();
   app->m_ui = new CVXFUI(app);
   app->m_ui->init();
   app->m_running = 1;

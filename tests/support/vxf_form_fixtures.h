@@ -56,6 +56,7 @@ class VXTestForm : public CVXFForm {
   Int16 onUpdate() override;
   Int16 onControl(const VXFGadgetEvent* event) override;
   VXStatus serialise(VXDataNode* node) override;
+  Int16 drawBackground() override;
 
   std::string tag;
   Int16 keyResult = vxfNotHandled;
@@ -65,6 +66,8 @@ class VXTestForm : public CVXFForm {
   bool closeOnKey = false;
   // Saved and restored field of the derived form.
   UInt32 score = 0;
+  // The core data the load event handed over.
+  std::vector<UInt8> loadedData;
 };
 
 // A fresh core resource manager with one in-memory source, the screen at
