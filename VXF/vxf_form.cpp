@@ -10,6 +10,7 @@
 #include "KOR/vx_platform.h"
 #include "KOR/vx_resource_holder.h"
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_graphics.h"
 #include "VXF/vxf_form_core_full_form.h"
 #include "VXF/vxf_form_core_iform.h"
 #include "VXF/vxf_form_core_standard.h"

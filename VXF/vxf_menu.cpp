@@ -2,10 +2,7 @@
 
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_menu_handler.h"
-
-namespace {
-const UInt16 kStringBufferSize = 256;
-}
+#include "VXF/vxf_resource_manager.h"
 
 VXFMenuStyle vxfDefaultMenuStyle() {
   VXFMenuStyle style;
@@ -140,8 +137,9 @@ bool CVXFMenu::sendCommand(UInt32 type, UInt16 commandId) {
 }
 
 std::vector<char> CVXFMenu::loadString(UInt16 stringId) {
-  std::vector<char> text(kStringBufferSize, '\0');
-  if (m_resourceManager && stringId != 0xFFFF) m_resourceManager->copyString(stringId, text.data(), kStringBufferSize);
+  UInt16 length = (m_resourceManager && stringId != 0xFFFF) ? m_resourceManager->getStringLength(stringId) : 0;
+  std::vector<char> text(size_t(length) + 1, '\0');
+  if (length > 0) m_resourceManager->copyString(stringId, text.data(), UInt16(text.size()));
   text.back() = '\0';
   return text;
 }

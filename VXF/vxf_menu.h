@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "KOR/vx_byte_reader.h"
-#include "KOR/vx_pending_forms.h"
+#include "VXF/vxf_font_manager.h"
+#include "VXF/vxf_graphics.h"
 #include "KOR/vx_pending_menus.h"
 #include "KOR/vx_types.h"
 #include "VXF/vxf_form.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "KOR/vx_pending_framework.h"
+#include "VXF/vxf_resource_handle.h"
 #include "VXF/vxf_menu_bar.h"
 #include "VXF/vxf_menu_button_bar.h"
 #include "VXF/vxf_menu_fullscreen.h"

@@ -3,7 +3,7 @@
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_platform.h"
-#include "KOR/vx_pending_framework.h"
+#include "VXF/vxf_resource_manager.h"
 #include "KOR/vx_resource_manager.h"
 #include "VXF/vxf_metrics.h"
 
@@ -49,6 +49,7 @@ void VXFMenuTest::SetUp() {
 
   m_app = new CVXFApplication();
   m_app->m_graphics = new CVXFGraphics(m_app);
+  m_app->m_graphics->initDirtyGrid();
   m_app->m_metrics = new CVXFMetrics(m_app);
   m_app->m_fontManager = new CVXFFontManager(m_app);
   m_app->m_resources = new CVXFResourceManager(m_app);
