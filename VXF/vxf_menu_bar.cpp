@@ -143,7 +143,9 @@ void CVXFMenuBar::relayout() {
 
 void CVXFMenuBar::step(int direction) {
   if (m_itemCount == 0) return;
-  Int32 i = (m_selected == kNone) ? (direction > 0 ? m_itemCount : 0) : m_selectedItem;
+  // With nothing selected the first candidate is the first item going
+  // forward and the last going back.
+  Int32 i = (m_selected == kNone) ? (direction > 0 ? -1 : 0) : m_selectedItem;
   for (UInt16 n = 0; n < m_itemCount; ++n) {
     i = (i + direction + m_itemCount) % m_itemCount;
     if (selectableItem(UInt16(i))) {

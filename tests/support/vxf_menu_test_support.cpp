@@ -34,6 +34,24 @@ std::vector<UInt8> VXTestMenuList::bytes() const {
   return w.data();
 }
 
+std::vector<UInt8> vxTestQuickMenu(UInt8 anchorBits, UInt16 fontId, const VXTestQuickButton& b0,
+                                   const VXTestQuickButton& b1) {
+  VXByteWriter w;
+  w.u8(0);
+  w.u8(anchorBits);
+  w.u16(fontId);
+  for (const VXTestQuickButton* b : {&b0, &b1}) {
+    w.u16(b->textId);
+    w.u16(b->id);
+    w.u8(b->flags);
+    w.u16(b->pressedImage);
+    w.u8(b->pressedAlpha);
+    w.u16(b->image);
+    w.u8(b->alpha);
+  }
+  return w.data();
+}
+
 void VXFMenuTest::SetUp() {
   vxResetGraphicsState();
   vxResetAppConfig();

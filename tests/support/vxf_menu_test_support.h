@@ -62,6 +62,20 @@ struct VXTestMenuList {
   std::vector<UInt8> bytes() const;
 };
 
+// One button of the quick menu (vMNU kind 0); undefined while its text id
+// or id is 0xFFFF.
+struct VXTestQuickButton {
+  UInt16 textId = 0xFFFF;
+  UInt16 id = 0xFFFF;
+  UInt8 flags = 0;
+  UInt16 pressedImage = 0xFFFF;
+  UInt8 pressedAlpha = 255;
+  UInt16 image = 0xFFFF;
+  UInt8 alpha = 255;
+};
+std::vector<UInt8> vxTestQuickMenu(UInt8 anchorBits, UInt16 fontId, const VXTestQuickButton& b0,
+                                   const VXTestQuickButton& b1);
+
 class VXFMenuTest : public ::testing::Test {
  protected:
   static constexpr Int16 kScreenWidth = 1024;
