@@ -11,8 +11,6 @@
 class AuAudioDevice;
 class AuMixerVoice;
 class AuMultichannelAudioDevice;
-class AuSong;
-class AuSongPlayer;
 class VXSample;
 
 class CVXFAudioManager : public CVXFObject {
@@ -113,8 +111,6 @@ class CVXFAudioManager : public CVXFObject {
   Int32 m_soundCount = 128;
   AuAudioDevice* m_device = nullptr;
   VXSample** m_samples = nullptr;
-  AuSongPlayer* m_songPlayer = nullptr;
-  AuSong* m_song = nullptr;
   Int16 m_track = -1;
   UInt8 m_defaultVoicesSet = 0;
   UInt8 m_voicesSet = 0;
