@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "audio/au_song_player.h"
+
 namespace {
 
 constexpr Int32 kMasterNumerator = 768;
@@ -44,6 +46,8 @@ inline Int16 clampOutput(Int32 acc, Int32 master, int shift) {
 }
 
 }  // namespace
+
+AuMixer::~AuMixer() { AuSongPlayer::forgetMixer(this); }
 
 void AuMixer::init(UInt16 voicesInUse) {
   m_voicesInUse = Int16(voicesInUse > kVoiceCount ? kVoiceCount : voicesInUse);
