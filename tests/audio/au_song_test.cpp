@@ -41,7 +41,9 @@ TEST(AuSong, LoadReadsTheWholeFileOrFailsWithMinusOne) {
   const std::vector<UInt8> bytes = auTestS3mBytes(m);
   const std::string path = dir + "/song.s3m";
   ASSERT_TRUE(auTestWriteFile(path, bytes));
-  ASSERT_TRUE(auTestWriteFile(dir + "/empty.s3m", {}));
+  FILE* empty = std::fopen((dir + "/empty.s3m").c_str(), "wb");
+  ASSERT_NE(empty, nullptr);
+  std::fclose(empty);
 
   AuScreamTrackerSong song;
   EXPECT_EQ(song.load((dir + "/missing.s3m").c_str()), -1);
