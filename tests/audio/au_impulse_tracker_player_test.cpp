@@ -231,7 +231,7 @@ TEST(AuImpulseTrackerPlayer, PatternRowCountsAndBreaks) {
   m.patterns[0].rows = 32;
   m.patterns[0].events = {{31, 0, kC5, 1}};
   m.patterns[1].rows = 40;
-  m.patterns[1].events = {{0, 0, kC5 + 12, 1, -1, C, 90}, {3, 0, kC5 + 2, 1}};
+  m.patterns[1].events = {{0, 0, kC5 + 12, 1, -1, C, 35}, {3, 0, kC5 + 2, 1}};
   AuTestSongRig rig(loadIt(m));
   rig.renderTo(31, 0);
   EXPECT_EQ(rig.player->order(), 0);
@@ -240,7 +240,8 @@ TEST(AuImpulseTrackerPlayer, PatternRowCountsAndBreaks) {
   EXPECT_EQ(rig.player->order(), 1);
   EXPECT_EQ(itPlayer(rig)->rowCountOfPattern(), 40);
   EXPECT_EQ(rig.mixer->voice(0).period(), 428);
-  // A break to row 90 of a 32-row pattern starts it from the top.
+  // The break leads past the order list's end back to order 0, whose
+  // pattern has no row 35: it starts from the top.
   rig.renderTo(33, 0);
   EXPECT_EQ(rig.player->order(), 0);
   EXPECT_EQ(rig.player->row(), 0);
