@@ -8,27 +8,7 @@
 
 namespace {
 
-enum : UInt8 {
-  kSetSpeed = 1,       // A
-  kJump = 2,           // B
-  kBreak = 3,          // C
-  kVolumeSlide = 4,    // D
-  kPortaDown = 5,      // E
-  kPortaUp = 6,        // F
-  kTonePorta = 7,      // G
-  kVibrato = 8,        // H
-  kVibratoSlide = 11,  // K
-  kOffset = 15,        // O
-  kSpecial = 19,       // S
-  kTempo = 20,         // T
-};
-
-constexpr UInt8 kNoteCut = 254;
-constexpr UInt8 kNoteOff = 255;
 constexpr UInt16 kOldEffectsFlag = 0x10;
-// Slides with parameters from 0xE0 are the format's fine slides, which this
-// player does not implement.
-constexpr Int32 kFineSlideParam = 0xE0;
 // Volume column 193..202: tone portamento with these parameters.
 const UInt8 kVolumePortaParams[10] = {0, 1, 2, 4, 8, 16, 32, 64, 128, 255};
 
@@ -174,7 +154,7 @@ void AuImpulseTrackerPlayer::restartEnvelope(AuChannelState& c) {
 void AuImpulseTrackerPlayer::trigger(Int32 p) {
   const AuRowCell& cell = m_rowData[p];
   const AuImpulseTrackerSong* song = it();
-  const bool porta = cell.command == kTonePorta || isVolumePorta(cell);
+  const bool porta = cell.command == auEffectTonePorta || isVolumePorta(cell);
   const bool newNote = isNote(cell.note) && !porta;
 
   Int32 ch = channelOf(p);
@@ -216,10 +196,10 @@ void AuImpulseTrackerPlayer::trigger(Int32 p) {
     // Every new note starts its envelope again, or a note after one whose
     // envelope had died away would stay silent.
     restartEnvelope(c);
-  } else if (cell.note == kNoteCut) {
+  } else if (cell.note == auNoteCut) {
     c.released = c.ended = 1;
     voice.stop();
-  } else if (cell.note == kNoteOff) {
+  } else if (cell.note == auNoteOff) {
     c.released = 1;
   }
 
@@ -235,12 +215,12 @@ void AuImpulseTrackerPlayer::volumeColumnPortamento(Int32 ch, const AuRowCell& c
 void AuImpulseTrackerPlayer::globalEffects(const AuRowCell& cell) {
   const UInt8 p = cell.parameter;
   switch (cell.command) {
-    case kSetSpeed:
+    case auEffectSetSpeed:
       if (p) m_speed = p;
       break;
-    case kJump: setJump(p, 0); break;
-    case kBreak: setJump(UInt8(m_order + 1), p); break;
-    case kTempo: setTempo(p); break;
+    case auEffectJump: setJump(p, 0); break;
+    case auEffectBreak: setJump(UInt8(m_order + 1), p); break;
+    case auEffectTempo: setTempo(p); break;
     default: break;
   }
 }
@@ -248,19 +228,19 @@ void AuImpulseTrackerPlayer::globalEffects(const AuRowCell& cell) {
 void AuImpulseTrackerPlayer::rowEffects(Int32 ch, const AuRowCell& cell) {
   const UInt8 p = cell.parameter;
   switch (cell.command) {
-    case kVolumeSlide: volumeSlide(ch, p, true); break;
-    case kPortaDown:
-    case kPortaUp:
+    case auEffectVolumeSlide: volumeSlide(ch, p, true); break;
+    case auEffectPortaDown:
+    case auEffectPortaUp:
       if (p) m_channels[ch].slideSpeed = Int16(m_speedUnit * p);
       break;
-    case kTonePorta: tonePortamento(ch, cell.note, p, true); break;
-    case kVibrato: vibrato(ch, p, true); break;
-    case kVibratoSlide:
+    case auEffectTonePorta: tonePortamento(ch, cell.note, p, true); break;
+    case auEffectVibrato: vibrato(ch, p, true); break;
+    case auEffectVibratoSlide:
       volumeSlide(ch, p, true);
       vibrato(ch, 0, true);
       break;
-    case kOffset: sampleOffset(ch, p); break;
-    case kSpecial: specialEffect(ch, p, true); break;
+    case auEffectOffset: sampleOffset(ch, p); break;
+    case auEffectSpecial: specialEffect(ch, p, true); break;
     default: break;
   }
 }
@@ -268,16 +248,16 @@ void AuImpulseTrackerPlayer::rowEffects(Int32 ch, const AuRowCell& cell) {
 void AuImpulseTrackerPlayer::tickEffects(Int32 ch, const AuRowCell& cell) {
   const UInt8 p = cell.parameter;
   switch (cell.command) {
-    case kVolumeSlide: volumeSlide(ch, p, false); break;
-    case kPortaDown: portamento(ch, p, true); break;
-    case kPortaUp: portamento(ch, p, false); break;
-    case kTonePorta: tonePortamento(ch, cell.note, p, false); break;
-    case kVibrato: vibrato(ch, p, false); break;
-    case kVibratoSlide:
+    case auEffectVolumeSlide: volumeSlide(ch, p, false); break;
+    case auEffectPortaDown: portamento(ch, p, true); break;
+    case auEffectPortaUp: portamento(ch, p, false); break;
+    case auEffectTonePorta: tonePortamento(ch, cell.note, p, false); break;
+    case auEffectVibrato: vibrato(ch, p, false); break;
+    case auEffectVibratoSlide:
       volumeSlide(ch, p, false);
       vibrato(ch, 0, false);
       break;
-    case kSpecial: specialEffect(ch, p, false); break;
+    case auEffectSpecial: specialEffect(ch, p, false); break;
     default: break;
   }
 }

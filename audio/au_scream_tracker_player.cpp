@@ -5,28 +5,6 @@
 #include "audio/au_mixer.h"
 #include "audio/au_scream_tracker_song.h"
 
-namespace {
-
-enum : UInt8 {
-  kSetSpeed = 1,       // A
-  kJump = 2,           // B
-  kBreak = 3,          // C
-  kVolumeSlide = 4,    // D
-  kPortaDown = 5,      // E
-  kPortaUp = 6,        // F
-  kTonePorta = 7,      // G
-  kVibrato = 8,        // H
-  kVibratoSlide = 11,  // K
-  kOffset = 15,        // O
-  kSpecial = 19,       // S
-  kTempo = 20,         // T
-  kGlobalVolume = 22,  // V
-};
-
-constexpr UInt8 kNoteCut = 254;
-
-}  // namespace
-
 bool AuScreamTrackerPlayer::acceptsSong(const AuSong* song) const {
   return dynamic_cast<const AuScreamTrackerSong*>(song) != nullptr;
 }
@@ -105,7 +83,7 @@ void AuScreamTrackerPlayer::trigger(Int32 ch) {
     c.volume = song->m_samples[cell.instrument - 1].m_volume;
     applyVolume(ch);
   }
-  if (cell.note >= 1 && cell.note <= 253 && cell.command != kTonePorta) {
+  if (cell.note >= 1 && cell.note <= 253 && cell.command != auEffectTonePorta) {
     c.octave = UInt8((cell.note >> 4) + 1);
     c.note = cell.note & 15;
     if (c.sample) {
@@ -115,7 +93,7 @@ void AuScreamTrackerPlayer::trigger(Int32 ch) {
     voice.setPan(c.pan);
     voice.setNote(c.octave, c.note);
     c.period = UInt16(voice.period());
-  } else if (cell.note == kNoteCut) {
+  } else if (cell.note == auNoteCut) {
     voice.stop();
   }
   if (cell.volume) {
@@ -129,21 +107,21 @@ void AuScreamTrackerPlayer::rowEffects(Int32 ch) {
   const AuRowCell& cell = m_rowData[ch];
   const UInt8 p = cell.parameter;
   switch (cell.command) {
-    case kSetSpeed:
+    case auEffectSetSpeed:
       if (p) m_speed = p;
       break;
-    case kJump: setJump(p, 0); break;
-    case kBreak: setJump(UInt8(m_order + 1), p); break;
-    case kVolumeSlide: volumeSlide(ch, p, true); break;
-    case kPortaDown: portamentoDown(ch, p, true); break;
-    case kPortaUp: portamentoUp(ch, p, true); break;
-    case kTonePorta: tonePortamento(ch, cell.note, p, true); break;
-    case kVibrato: setVibrato(ch, p); break;
-    case kVibratoSlide: volumeSlide(ch, p, true); break;
-    case kOffset: sampleOffset(ch, p); break;
-    case kSpecial: specialEffect(ch, p, true); break;
-    case kTempo: setTempo(p); break;
-    case kGlobalVolume: m_globalVolume = p > 64 ? 64 : p; break;
+    case auEffectJump: setJump(p, 0); break;
+    case auEffectBreak: setJump(UInt8(m_order + 1), p); break;
+    case auEffectVolumeSlide: volumeSlide(ch, p, true); break;
+    case auEffectPortaDown: portamentoDown(ch, p, true); break;
+    case auEffectPortaUp: portamentoUp(ch, p, true); break;
+    case auEffectTonePorta: tonePortamento(ch, cell.note, p, true); break;
+    case auEffectVibrato: setVibrato(ch, p); break;
+    case auEffectVibratoSlide: volumeSlide(ch, p, true); break;
+    case auEffectOffset: sampleOffset(ch, p); break;
+    case auEffectSpecial: specialEffect(ch, p, true); break;
+    case auEffectTempo: setTempo(p); break;
+    case auEffectGlobalVolume: m_globalVolume = p > 64 ? 64 : p; break;
     default: break;
   }
 }
@@ -152,16 +130,16 @@ void AuScreamTrackerPlayer::tickEffects(Int32 ch) {
   const AuRowCell& cell = m_rowData[ch];
   const UInt8 p = cell.parameter;
   switch (cell.command) {
-    case kVolumeSlide: volumeSlide(ch, p, false); break;
-    case kPortaDown: portamentoDown(ch, p, false); break;
-    case kPortaUp: portamentoUp(ch, p, false); break;
-    case kTonePorta: tonePortamento(ch, cell.note, p, false); break;
-    case kVibrato: advanceVibrato(ch); break;
-    case kVibratoSlide:
+    case auEffectVolumeSlide: volumeSlide(ch, p, false); break;
+    case auEffectPortaDown: portamentoDown(ch, p, false); break;
+    case auEffectPortaUp: portamentoUp(ch, p, false); break;
+    case auEffectTonePorta: tonePortamento(ch, cell.note, p, false); break;
+    case auEffectVibrato: advanceVibrato(ch); break;
+    case auEffectVibratoSlide:
       volumeSlide(ch, p, false);
       advanceVibrato(ch);
       break;
-    case kSpecial: specialEffect(ch, p, false); break;
+    case auEffectSpecial: specialEffect(ch, p, false); break;
     default: break;
   }
 }

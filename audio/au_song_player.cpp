@@ -14,20 +14,20 @@ const UInt8 kVibratoSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197
                                 224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
                                 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
 
-// Slides with parameters from 0xE0 are the formats' fine slides, which these
-// players do not implement.
-constexpr Int32 kFineSlideParam = 0xE0;
-
 // The player whose tick this thread is running, so that a reset from inside
 // the tick neither waits for itself nor mistakes another thread's tick for
 // its own.
 thread_local const AuSongPlayer* tTickingPlayer = nullptr;
 
-AuMutex& liveListMutex() {
-  static AuMutex mutex;
-  return mutex;
-}
+// Statically initialised and never destroyed: mixers that are themselves
+// static objects still reach it while the program exits.
+pthread_mutex_t gLiveListMutex = PTHREAD_MUTEX_INITIALIZER;
 AuSongPlayer* gLivePlayers = nullptr;
+
+struct LiveListLock {
+  LiveListLock() { pthread_mutex_lock(&gLiveListMutex); }
+  ~LiveListLock() { pthread_mutex_unlock(&gLiveListMutex); }
+};
 
 Int32 clampPeriod(Int32 p) {
   return p < AuSongPlayer::kMinPeriod ? AuSongPlayer::kMinPeriod
@@ -37,15 +37,14 @@ Int32 clampPeriod(Int32 p) {
 }  // namespace
 
 AuSongPlayer::AuSongPlayer() : m_sineTable(kVibratoSine), m_periodTable(AuNotePeriodTable) {
-  liveListMutex().lock();
+  LiveListLock live;
   m_nextLive = gLivePlayers;
   if (gLivePlayers) gLivePlayers->m_prevLive = this;
   gLivePlayers = this;
-  liveListMutex().unlock();
 }
 
 AuSongPlayer::~AuSongPlayer() {
-  liveListMutex().lock();
+  LiveListLock live;
   if (m_prevLive) {
     m_prevLive->m_nextLive = m_nextLive;
   } else {
@@ -55,17 +54,15 @@ AuSongPlayer::~AuSongPlayer() {
   const bool locked = lockForChange();
   detachFromMixer();
   unlockAfterChange(locked);
-  liveListMutex().unlock();
 }
 
 void AuSongPlayer::forgetMixer(const AuMixer* mixer) {
-  liveListMutex().lock();
+  LiveListLock live;
   for (AuSongPlayer* p = gLivePlayers; p; p = p->m_nextLive) {
     if (p->m_mixer != mixer) continue;
     p->m_mixer = nullptr;
     p->m_device = nullptr;
   }
-  liveListMutex().unlock();
 }
 
 void AuSongPlayer::detachFromMixer() {

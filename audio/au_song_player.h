@@ -28,6 +28,9 @@ class AuSongPlayer {
   static constexpr Int32 kRetryFrames = 1000;  // player mutex busy
   static constexpr Int32 kMinPeriod = 56;
   static constexpr Int32 kMaxPeriod = 27392;  // 1712 * 16
+  // Slides with parameters from 0xE0 are the formats' fine slides, which
+  // these players do not implement.
+  static constexpr Int32 kFineSlideParam = 0xE0;
 
   AuSongPlayer();
   AuSongPlayer(const AuSongPlayer&) = delete;
