@@ -319,3 +319,29 @@ TEST(AuImpulseTrackerPlayer, VolumeEnvelopeShapesTheNoteAndSustains) {
   EXPECT_EQ(released.volumes, (std::vector<Int32>{24, 16, 8, 0, 0, 0}));
   EXPECT_TRUE(rig.player->channel(0).ended);
 }
+
+TEST(AuImpulseTrackerPlayer, NewNotesRestartTheEnvelopeAndOddNotesFindNoSample) {
+  AuTestIt m;
+  m.samples = {squareSample(), squareSample()};
+  AuTestItInstrument ins;
+  ins.envFlags = 1;
+  ins.envNodes = {{64, 0}, {0, 2}};
+  AuTestItInstrument second = ins;
+  second.sample = 2;
+  m.instruments = {ins, second};
+  m.speed = 4;
+  m.patterns.resize(1);
+  // Row 1 has no instrument byte: its note must not stay at the dead end
+  // of row 0's envelope. Row 2's note lies past the keyboard's 120 notes.
+  m.patterns[0].events = {{0, 0, kC5, 1}, {1, 0, kC5}, {2, 1, 200, 2}};
+  AuTestSongRig rig(loadIt(m));
+  EXPECT_EQ(traceRow(rig, 0, 4).volumes, (std::vector<Int32>{64, 32, 0, 0}));
+  EXPECT_EQ(traceRow(rig, 1, 4).volumes, (std::vector<Int32>{64, 32, 0, 0}));
+  rig.renderTo(2, 0);
+  const Int8 ch = itPlayer(rig)->voiceMap(1);
+  ASSERT_GE(ch, 0);
+  // The ended channel 0 is taken over; it keeps its sample.
+  EXPECT_EQ(ch, 0);
+  EXPECT_EQ(rig.player->channel(ch).instrument, 2);
+  EXPECT_EQ(rig.player->channel(ch).sample, 1);
+}

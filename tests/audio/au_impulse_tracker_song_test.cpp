@@ -166,6 +166,16 @@ TEST(AuImpulseTrackerSong, GarbledCountsAndOffsetsAreRefused) {
     EXPECT_FALSE(song.loaded()) << c.name;
   }
 
+  // A pattern offset of 0 is an empty 64-row pattern.
+  {
+    std::vector<UInt8> bytes = good;
+    for (size_t i = 0; i < 4; ++i) bytes[offsets + 8 + i] = 0;
+    AuImpulseTrackerSong song;
+    ASSERT_EQ(load(song, bytes, bytes.size()), 0);
+    EXPECT_EQ(song.m_patterns[0], nullptr);
+    EXPECT_EQ(song.m_patternRows[0], 64);
+  }
+
   AuTestIt m = smallModule();
   m.samples[1].framesField = 0x80000001;  // twice that overflows 32 bits
   std::vector<UInt8> bytes = auTestItBytes(m);

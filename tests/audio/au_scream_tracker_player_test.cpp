@@ -162,6 +162,13 @@ TEST(AuScreamTrackerPlayer, TonePortamentoMovesTowardTheNoteWithoutRetriggering)
   rig.renderTo(2, 1);
   EXPECT_EQ(rig.mixer->voice(0).period(), 428);
   EXPECT_GT(rig.mixer->voice(0).current(), startedAt);
+
+  // Semitone codes 12..15 name no note and leave the target alone.
+  AuTestSongRig odd(loadS3m(
+      moduleWith({{0, 0, kC4, 1}, {1, 0, 0x5C, 0, -1, G, 0x20}, {2, 0, 0, 0, -1, G, 0}}, 4)));
+  odd.renderTo(2, 3);
+  EXPECT_EQ(odd.player->channel(0).portamentoTarget, 0);
+  EXPECT_EQ(odd.mixer->voice(0).period(), 856);
 }
 
 TEST(AuScreamTrackerPlayer, VibratoSwingsTheVoiceAroundTheChannelPeriod) {
@@ -252,4 +259,21 @@ TEST(AuScreamTrackerPlayer, PlayerVolumeScalesEveryChannel) {
   rig.player->setVolume(0);
   const std::vector<Int16> out = rig.render(100);
   EXPECT_EQ(peak(out), 0);
+
+  // The player volume goes with the global volume in force, not the song's
+  // initial one.
+  AuTestSongRig changed(loadS3m(moduleWith({{0, 0, kC4, 1, -1, V, 16}})));
+  changed.render(1);
+  EXPECT_EQ(changed.mixer->voice(0).volume(), 40);
+  changed.player->setVolume(256);
+  EXPECT_EQ(changed.mixer->voice(0).volume(), 10);
+}
+
+TEST(AuScreamTrackerPlayer, OrderListsWithoutAPatternPlaySilence) {
+  AuTestS3m m = moduleWith({{0, 0, kC4, 1}});
+  m.orders = {254, 255, 0};
+  AuTestSongRig rig(loadS3m(m));
+  const std::vector<Int16> out = rig.render(22050);
+  EXPECT_EQ(peak(out), 0);
+  EXPECT_EQ(rig.player->pattern(), -1);
 }

@@ -155,6 +155,16 @@ TEST(AuScreamTrackerSong, GarbledCountsAndOffsetsAreRefused) {
     EXPECT_FALSE(song.loaded()) << c.name;
   }
 
+  // A pattern pointer of 0 is an empty pattern.
+  {
+    std::vector<UInt8> bytes = good;
+    bytes[0x69] = bytes[0x6A] = 0;
+    AuScreamTrackerSong song;
+    ASSERT_EQ(song.loadMemory(bytes.data(), UInt32(bytes.size())), 0);
+    EXPECT_EQ(song.m_patterns[0], nullptr);
+    EXPECT_EQ(song.m_patternRows[0], 64);
+  }
+
   // A sample whose data would run past the end of the file.
   AuTestS3m m = smallModule();
   m.samples[0].framesField = 5000;

@@ -206,6 +206,19 @@ TEST(AuSongPlayer, AttachNeedsVoiceControlAndKeepsTheEffectVoices) {
   EXPECT_EQ(device.getMixer()->tickCallback(), nullptr);
 }
 
+TEST(AuSongPlayer, SongChannelsStopAtTheLastMixerVoice) {
+  AuTestS3m m = oneSampleModule();
+  m.channelSettings.assign(32, 0);
+  m.patterns.resize(1);
+  m.patterns[0].events.push_back({0, 31, kC4, 1});
+  AuTestSongRig rig(loadS3m(m), 4);
+  EXPECT_EQ(rig.player->channelCount(), 28);
+  EXPECT_EQ(rig.mixer->voicesInUse(), 32);
+  rig.render(1);
+  // Channel 31 has no voice; nothing wraps onto the effect voices.
+  for (Int32 v = 0; v < 32; ++v) EXPECT_FALSE(rig.mixer->voice(v).isPlaying()) << v;
+}
+
 TEST(AuSongPlayer, PlayerOutlivingItsDeviceTouchesNeither) {
   AuTestS3m m = oneSampleModule();
   m.patterns.resize(1);
