@@ -25,10 +25,10 @@ bool writeAll(int fd, const void* data, size_t size) {
 
 }  // namespace
 
-VXStatus vxWriteFileAtomic(const char* path, const void* data, size_t size) {
+VXStatus vxWriteFileAtomic(const char* path, const void* data, size_t size, unsigned mode) {
   if (!path || !*path) return vxErrFailed;
   std::string temp = std::string(path) + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode_t(mode));
   if (fd < 0) return vxErrFailed;
   bool ok = writeAll(fd, data, size);
   // The data must be on the disk before the rename makes it the file, or a

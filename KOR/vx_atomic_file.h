@@ -10,8 +10,9 @@
 #include "KOR/vx_types.h"
 
 // 0, or vxErrFailed when any step fails (path is then untouched and the
-// temporary file removed).
-VXStatus vxWriteFileAtomic(const char* path, const void* data, size_t size);
+// temporary file removed). A new file gets mode (less the umask); the
+// default keeps settings private to the user.
+VXStatus vxWriteFileAtomic(const char* path, const void* data, size_t size, unsigned mode = 0600);
 
 // Reads a whole file; false when it cannot be opened or read, or when it is
 // larger than maxSize bytes.

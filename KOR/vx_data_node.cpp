@@ -283,7 +283,7 @@ VXStatus VXDataNode::exchangeBool(const char* key, UInt8* value, UInt8 def, UInt
     }
     return vxErrNone;
   }
-  if (!m_element) return vxErrNone;
+  if (!m_element || !key) return vxErrNone;
   if ((*value != 0) == (def != 0)) {
     if (TiXmlElement* field = findField(key)) removeElement(field);
     return vxErrNone;
@@ -313,7 +313,7 @@ VXStatus VXDataNode::exchangeTextValue(const char* key, std::string* text, bool*
     }
     return vxErrNone;
   }
-  if (!m_element) return vxErrNone;
+  if (!m_element || !key) return vxErrNone;
   bool same = (*isNull && !def) || (!*isNull && def && *text == def);
   if (same) {
     if (TiXmlElement* field = findField(key)) removeElement(field);
@@ -400,7 +400,7 @@ VXStatus VXDataNode::exchangeBytes(const char* key, UInt8** data, UInt32* size, 
     *size = UInt32(count);
     return vxErrNone;
   }
-  if (!m_element) return vxErrNone;
+  if (!m_element || !key) return vxErrNone;
   // The stored form holds at most 65535 bytes; cutting a larger block would
   // lose its end without a word.
   if (*size > kMaxBlockSize) return vxErrFull;

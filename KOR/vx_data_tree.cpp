@@ -27,6 +27,10 @@ constexpr size_t kChunk = 32768;
 constexpr uint64_t kMaxInflateRatio = 1040;
 constexpr uint64_t kInflateSlack = 4096;
 size_t gInflateMemoryLimit = size_t(256) << 20;
+// The XML parser may step up to four bytes past a multi-byte character that
+// the text's terminator cuts short; zero bytes behind the terminator keep
+// such a step inside the buffer and stop the parse there.
+constexpr size_t kParsePadding = 16;
 
 // Checked groups with the "dty" mark get a fresh "scval"; the others are
 // walked and lose their marks.
@@ -80,7 +84,9 @@ void VXDataTree::buildPaths(const char* name) {
   }
   m_rootName = vxLatin1TextToUtf8(rootLatin1.c_str());
   char folder[1024];
-  m_hasPath = vxGetCallingPath(folder, sizeof folder) == vxErrNone;
+  // A store without a name would be a hidden ".save" with a nameless root
+  // that no parser reads back.
+  m_hasPath = !m_name.empty() && vxGetCallingPath(folder, sizeof folder) == vxErrNone;
   if (m_hasPath) {
     folder[sizeof folder - 1] = 0;
     // The platform's folder ends with "/"; joining must not double it.
@@ -153,7 +159,7 @@ VXStatus VXDataTree::inflateThroughFile(const char* path, const UInt8* stream, s
   }
   std::vector<UInt8> bytes;
   if (!vxReadWholeFile(path, bytes)) return vxErrFailed;
-  bytes.push_back(0);
+  bytes.insert(bytes.end(), kParsePadding, 0);
   return parseText(reinterpret_cast<const char*>(bytes.data()));
 }
 
@@ -162,7 +168,7 @@ VXStatus VXDataTree::loadFile(const char* path) {
   std::vector<UInt8> bytes;
   if (!path || !vxReadWholeFile(path, bytes) || bytes.size() < kHeaderSize) return vxErrFailed;
   if (std::memcmp(bytes.data(), kMagic, 5) != 0) {
-    bytes.push_back(0);
+    bytes.insert(bytes.end(), kParsePadding, 0);
     return parseText(reinterpret_cast<const char*>(bytes.data()));
   }
   VXByteReader r(bytes.data(), UInt32(bytes.size()));
@@ -174,13 +180,13 @@ VXStatus VXDataTree::loadFile(const char* path) {
     return vxErrFailed;
   }
   std::unique_ptr<char[]> text;
-  if (length <= gInflateMemoryLimit) text.reset(new (std::nothrow) char[size_t(length) + 1]);
+  if (length <= gInflateMemoryLimit) text.reset(new (std::nothrow) char[size_t(length) + kParsePadding]);
   if (!text) return inflateThroughFile(path, stream, streamSize);
   uLongf produced = uLongf(length);
   if (uncompress(reinterpret_cast<Bytef*>(text.get()), &produced, stream, uLong(streamSize)) != Z_OK) {
     return vxErrFailed;
   }
-  text[produced] = 0;
+  std::memset(text.get() + produced, 0, kParsePadding);
   return parseText(text.get());
 }
 

@@ -4,10 +4,8 @@
 #include <utility>
 
 #include "KOR/vx_byte_reader.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_resource_manager.h"
-
-// The orientation mode of the start-up configuration (2 and 4 are landscape).
-Int32 vxGetOrientationMode();
 
 const char* vxSizeClassName(Int16 sizeClass) {
   switch (sizeClass) {

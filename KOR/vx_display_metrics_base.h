@@ -78,7 +78,3 @@ class VXDisplayMetricsBase {
  private:
   std::vector<VXMetricsProfile> m_profiles;
 };
-
-// The native size of the screen (the platform layer's native rectangle).
-Int16 vxGetNativeWidth();
-Int16 vxGetNativeHeight();

@@ -8,7 +8,6 @@
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
-#include "KOR/vx_pending_skeleton.h"
 #include "KOR/vx_sound.h"
 #include "KOR/vx_platform.h"
 #include "KOR/vx_startup.h"

@@ -6,7 +6,7 @@
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
-#include "KOR/vx_pending_skeleton.h"
+#include "KOR/vx_graphics.h"
 #include "KOR/vx_startup.h"
 #include "platform/vx_egl_window.h"
 #include "platform/vx_pdl.h"

@@ -8,15 +8,10 @@
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_resource_formats.h"
 #include "KOR/vx_resource_source_pdb.h"
-
-// The sound interface's table of preloaded sounds holds resource bytes, so
-// it is emptied before the overrides change and filled again after.
-VXStatus vxSoundLoadAll();
-void vxSoundUnloadAll();
-// The platform's quit request.
-void vxRequestQuit();
+#include "KOR/vx_sound.h"
 
 VXResourceManager* gVXResourceManager = nullptr;
 
@@ -108,6 +103,8 @@ void VXResourceManager::freeScaTable() {
 VXStatus VXResourceManager::setProfileAndLanguage(Int16 profile, Int16 language) {
   m_profile = profile;
   m_language = resolveLanguage(language);
+  // The preloaded sounds hold resource handles of the old choice: let them
+  // go before the overrides change, and load them again under the new ones.
   vxSoundUnloadAll();
   rebuildOverrides();
   if (!gVXAppConfig.m_noSoundPreload) vxSoundLoadAll();

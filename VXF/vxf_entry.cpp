@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "KOR/vx_pending_skeleton.h"
 #include "KOR/vx_sound.h"
 #include "VXF/vxf_application.h"
 #include "game/app_application.h"

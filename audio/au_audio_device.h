@@ -23,8 +23,8 @@ class AuAudioDevice {
   virtual VXStatus enable(bool on) = 0;
   // Starts sample on a sound-effect voice chosen by priority; outVoice (when
   // given) receives the voice or -1.
-  virtual VXStatus playSample(AuSampleData* sample, UInt16 pitch, UInt16 priority,
-                              Int32* outVoice, UInt8 deferStart) = 0;
+  virtual VXStatus playSample(AuSampleData* sample, UInt16 pitch, UInt16 priority, Int32* outVoice,
+                              UInt8 deferStart) = 0;
   virtual VXStatus playSampleOnChannel(AuSampleData* sample, UInt16 pitch, UInt16 priority,
                                        Int16 voice, UInt8 deferStart) = 0;
   virtual VXStatus stopAll(Int32 voice) = 0;

@@ -45,6 +45,14 @@ inline Int16 clampOutput(Int32 acc, Int32 master, int shift) {
   return Int16(v > 32767 ? 32767 : v < -32767 ? -32767 : v);
 }
 
+// Whether a whole frame starts at p inside [begin, end); addresses are
+// compared as numbers because a loop pointer may come from anywhere.
+bool holdsFrame(const UInt8* p, const UInt8* begin, const UInt8* end, Int32 frameBytes) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+  return p && a >= reinterpret_cast<uintptr_t>(begin) &&
+         reinterpret_cast<uintptr_t>(end) >= a + uintptr_t(frameBytes);
+}
+
 }  // namespace
 
 AuMixer::~AuMixer() { AuSongPlayer::forgetMixer(this); }
@@ -184,10 +192,7 @@ void AuMixer::mixVoice(AuMixerVoice& v, Int32* acc, Int32 frames) {
     }
     // The end of PCM data: on at the loop point (the overshoot is dropped),
     // or silent. A loop point with no whole frame after it cannot play.
-    const UInt8* loop = v.m_loop;
-    const bool loopPlays = loop && reinterpret_cast<uintptr_t>(loop) >= reinterpret_cast<uintptr_t>(v.m_start) &&
-                           reinterpret_cast<uintptr_t>(v.m_end) >= reinterpret_cast<uintptr_t>(loop) + fs;
-    v.m_current = loopPlays ? loop : nullptr;
+    v.m_current = holdsFrame(v.m_loop, v.m_start, v.m_end, fs) ? v.m_loop : nullptr;
   }
 }
 
@@ -204,11 +209,20 @@ void AuMixer::mixMono(Int16* out, Int32 frames) {
       AuMixerVoice& v = m_voices[i];
       if (!v.m_current) continue;
       switch (v.m_type) {
-        case auVoice8BitUnsigned: mixVoice<auVoice8BitUnsigned, false>(v, m_accumulator, n); break;
-        case auVoice8BitSigned: mixVoice<auVoice8BitSigned, false>(v, m_accumulator, n); break;
-        case auVoice16BitMono: mixVoice<auVoice16BitMono, false>(v, m_accumulator, n); break;
-        case auVoiceOgg: mixVoice<auVoiceOgg, false>(v, m_accumulator, n); break;
-        default: break;  // stereo sources are silent in mono output
+        case auVoice8BitUnsigned:
+          mixVoice<auVoice8BitUnsigned, false>(v, m_accumulator, n);
+          break;
+        case auVoice8BitSigned:
+          mixVoice<auVoice8BitSigned, false>(v, m_accumulator, n);
+          break;
+        case auVoice16BitMono:
+          mixVoice<auVoice16BitMono, false>(v, m_accumulator, n);
+          break;
+        case auVoiceOgg:
+          mixVoice<auVoiceOgg, false>(v, m_accumulator, n);
+          break;
+        default:
+          break;  // stereo sources are silent in mono output
       }
     }
     for (Int32 k = 0; k < n; ++k) out[k] = clampOutput(m_accumulator[k], master, 6);
@@ -231,13 +245,26 @@ void AuMixer::mixStereo(Int16* out, Int32 frames) {
       AuMixerVoice& v = m_voices[i];
       if (!v.m_current) continue;
       switch (v.m_type) {
-        case auVoice8BitUnsigned: mixVoice<auVoice8BitUnsigned, true>(v, m_accumulator, n); break;
-        case auVoice8BitSigned: mixVoice<auVoice8BitSigned, true>(v, m_accumulator, n); break;
-        case auVoice16BitMono: mixVoice<auVoice16BitMono, true>(v, m_accumulator, n); break;
-        case auVoiceOgg: mixVoice<auVoiceOgg, true>(v, m_accumulator, n); break;
-        case auVoice16BitStereo: mixVoice<auVoice16BitStereo, true>(v, m_accumulator, n); break;
-        case auVoiceOggStereo: mixVoice<auVoiceOggStereo, true>(v, m_accumulator, n); break;
-        default: break;
+        case auVoice8BitUnsigned:
+          mixVoice<auVoice8BitUnsigned, true>(v, m_accumulator, n);
+          break;
+        case auVoice8BitSigned:
+          mixVoice<auVoice8BitSigned, true>(v, m_accumulator, n);
+          break;
+        case auVoice16BitMono:
+          mixVoice<auVoice16BitMono, true>(v, m_accumulator, n);
+          break;
+        case auVoiceOgg:
+          mixVoice<auVoiceOgg, true>(v, m_accumulator, n);
+          break;
+        case auVoice16BitStereo:
+          mixVoice<auVoice16BitStereo, true>(v, m_accumulator, n);
+          break;
+        case auVoiceOggStereo:
+          mixVoice<auVoiceOggStereo, true>(v, m_accumulator, n);
+          break;
+        default:
+          break;
       }
     }
     for (Int32 k = 0; k < 2 * n; ++k) out[k] = clampOutput(m_accumulator[k], master, 5);

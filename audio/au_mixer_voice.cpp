@@ -47,10 +47,17 @@ int auOggSeek(void* source, ogg_int64_t offset, int whence) {
   const ogg_int64_t size = v->m_oggEnd - v->m_oggStart;
   ogg_int64_t base = 0;
   switch (whence) {
-    case 0: base = 0; break;
-    case 1: base = v->m_oggRead - v->m_oggStart; break;
-    case 2: base = size; break;
-    default: return -1;
+    case 0:
+      base = 0;
+      break;
+    case 1:
+      base = v->m_oggRead - v->m_oggStart;
+      break;
+    case 2:
+      base = size;
+      break;
+    default:
+      return -1;
   }
   const ogg_int64_t target = base + offset;
   if (target < 0 || target > size) return -1;
@@ -189,7 +196,7 @@ void AuMixerVoice::setPosition(UInt32 byteOffset) {
 }
 
 void AuMixerVoice::setLoop(UInt32 byteOffset) {
-  if (m_type == auVoiceOgg) {
+  if (isOggType(m_type)) {
     m_loop = m_oggStart ? m_oggStart : m_decodeBuffer;
     return;
   }

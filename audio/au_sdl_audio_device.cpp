@@ -82,8 +82,8 @@ bool AuSDLAudioDevice::prepare(AuSampleData* sample) {
   return sample->format() != auFormatAdpcm || sample->convertTo(auFormatPcm) == 0;
 }
 
-void AuSDLAudioDevice::startSlot(Int32 voice, AuSampleData* sample, UInt16 pitch,
-                                 UInt16 priority, UInt8 deferStart) {
+void AuSDLAudioDevice::startSlot(Int32 voice, AuSampleData* sample, UInt16 pitch, UInt16 priority,
+                                 UInt8 deferStart) {
   AuVoiceSlot& slot = m_slots[voice];
   slot.pending = 1;
   slot.sample = sample;
@@ -101,8 +101,8 @@ VXStatus AuSDLAudioDevice::playSample(AuSampleData* sample, UInt16 pitch, UInt16
   if (!sample) return vxErrNotFound;
   if (!prepare(sample)) return vxErrNotSupported;
 
-  const Int32 count = m_sfxChannelCount < AuMixer::kVoiceCount ? m_sfxChannelCount
-                                                               : AuMixer::kVoiceCount;
+  const Int32 count =
+      m_sfxChannelCount < AuMixer::kVoiceCount ? m_sfxChannelCount : AuMixer::kVoiceCount;
   Int32 chosen = -1;
   lock();
   for (Int32 i = 0; i < count && chosen < 0; ++i) {
@@ -125,8 +125,8 @@ VXStatus AuSDLAudioDevice::playSample(AuSampleData* sample, UInt16 pitch, UInt16
   return 0;
 }
 
-VXStatus AuSDLAudioDevice::playSampleOnChannel(AuSampleData* sample, UInt16 pitch,
-                                               UInt16 priority, Int16 voice, UInt8 deferStart) {
+VXStatus AuSDLAudioDevice::playSampleOnChannel(AuSampleData* sample, UInt16 pitch, UInt16 priority,
+                                               Int16 voice, UInt8 deferStart) {
   if (sample && !prepare(sample)) return vxErrNotSupported;
   if (voice < 0 || voice >= m_mixer.voicesInUse()) return 1;
   startSlot(voice, sample, pitch, priority, deferStart);
@@ -141,8 +141,8 @@ VXStatus AuSDLAudioDevice::stopAll(Int32) {
 VXStatus AuSDLAudioDevice::setSfxVolume(UInt16 volume) {
   m_sfxVolume = volume;
   const Int32 inUse = m_mixer.voicesInUse();
-  const Int32 scaled = m_sfxChannelCount >= inUse ? (Int32(volume) * inUse) / 4
-                                                  : (Int32(volume) * (inUse / 2)) / 4;
+  const Int32 scaled =
+      m_sfxChannelCount >= inUse ? (Int32(volume) * inUse) / 4 : (Int32(volume) * (inUse / 2)) / 4;
   lock();
   for (Int32 i = 0; i < m_sfxChannelCount && i < AuMixer::kVoiceCount; ++i) {
     m_mixer.voice(i).setVolume(UInt16(scaled));

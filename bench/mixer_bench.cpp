@@ -1,15 +1,14 @@
 // Mixing speed as a multiple of real time on one core: the counter "realtime"
 // is output seconds mixed per second of CPU time.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <tremor/ivorbisfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <tremor/ivorbisfile.h>
 
 #include "KOR/vx_byte_writer.h"
 #include "audio/au_mixer.h"
@@ -31,6 +30,18 @@ void reportRealtime(benchmark::State& state, int64_t frames) {
       benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
 
+// Renders one device buffer per iteration, as the audio callback does.
+void renderBuffers(benchmark::State& state, AuMixer& mixer) {
+  std::vector<Int16> out(kBuffer);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    mixer.render(out.data(), kBuffer);
+    benchmark::DoNotOptimize(out.data());
+    frames += kBuffer;
+  }
+  reportRealtime(state, frames);
+}
+
 // Voices of looping 16-bit samples at assorted pitches and pans.
 void BM_Mix16Bit(benchmark::State& state) {
   const Int32 voices = Int32(state.range(0));
@@ -45,14 +56,7 @@ void BM_Mix16Bit(benchmark::State& state) {
     v.setPan(i % 16);
     v.setPitch(1712 - 40 * i);
   }
-  std::vector<Int16> out(kBuffer);
-  int64_t frames = 0;
-  for (auto _ : state) {
-    mixer.render(out.data(), kBuffer);
-    benchmark::DoNotOptimize(out.data());
-    frames += kBuffer;
-  }
-  reportRealtime(state, frames);
+  renderBuffers(state, mixer);
 }
 BENCHMARK(BM_Mix16Bit)->Arg(8)->Arg(32);
 
@@ -88,7 +92,8 @@ const std::vector<UInt8>& oggStream() {
     if (f) {
       UInt8 buffer[4096];
       size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) ogg.insert(ogg.end(), buffer, buffer + n);
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        ogg.insert(ogg.end(), buffer, buffer + n);
       std::fclose(f);
     }
   }
@@ -115,14 +120,7 @@ void BM_MixOgg(benchmark::State& state) {
     v.setVolume(200);
     v.restart(kRate);
   }
-  std::vector<Int16> out(kBuffer);
-  int64_t frames = 0;
-  for (auto _ : state) {
-    mixer.render(out.data(), kBuffer);
-    benchmark::DoNotOptimize(out.data());
-    frames += kBuffer;
-  }
-  reportRealtime(state, frames);
+  renderBuffers(state, mixer);
 }
 BENCHMARK(BM_MixOgg)->Arg(1)->Arg(4);
 
@@ -142,13 +140,16 @@ void BM_TremorDecode(benchmark::State& state) {
       [](void* dest, size_t size, size_t count, void* source) -> size_t {
         MemoryStream* m = static_cast<MemoryStream*>(source);
         size_t n = std::min(size * count, m->data->size() - m->pos);
-        std::copy(m->data->begin() + m->pos, m->data->begin() + m->pos + n, static_cast<UInt8*>(dest));
+        std::copy(m->data->begin() + m->pos, m->data->begin() + m->pos + n,
+                  static_cast<UInt8*>(dest));
         m->pos += n;
         return n;
       },
       [](void* source, ogg_int64_t offset, int whence) -> int {
         MemoryStream* m = static_cast<MemoryStream*>(source);
-        const ogg_int64_t base = whence == 0 ? 0 : whence == 1 ? ogg_int64_t(m->pos) : ogg_int64_t(m->data->size());
+        const ogg_int64_t base = whence == 0   ? 0
+                                 : whence == 1 ? ogg_int64_t(m->pos)
+                                               : ogg_int64_t(m->data->size());
         if (base + offset < 0 || base + offset > ogg_int64_t(m->data->size())) return -1;
         m->pos = size_t(base + offset);
         return 0;

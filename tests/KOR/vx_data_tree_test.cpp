@@ -115,6 +115,10 @@ TEST(VXDataTree, UnreadableSaveIsMovedAsideAndBackupLoaded) {
   std::vector<Case> cases;
   cases.push_back({"truncated plain", std::vector<UInt8>(good.begin(), good.begin() + good.size() / 2)});
   cases.push_back({"shorter than a header", {'<', 'a'}});
+  // The parser steps over the whole of a multi-byte character even when the
+  // file ends inside it.
+  const std::string cut = "<?xml version=\"1.0\" ?>\n<S>\n    <k \xe6";
+  cases.push_back({"character cut by the end", std::vector<UInt8>(cut.begin(), cut.end())});
   cases.push_back({"truncated compressed", std::vector<UInt8>(packed.begin(), packed.end() - 8)});
   std::vector<UInt8> wrongRoot(good);
   std::string other = text(good);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "KOR/vx_app_config.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_resource_manager.h"
 #include "support/vx_test_resource_source.h"
 
@@ -87,6 +88,17 @@ TEST(VXDisplayMetricsBase, DensityAndSizeClassAreTestedOnlyWhenKnown) {
   VXDisplayMetricsBase base;
   EXPECT_EQ(base.getDensity(), vxMetricsUnknown);
   EXPECT_EQ(base.getSizeClass(), vxMetricsUnknown);
+}
+
+TEST(VXDisplayMetricsBase, TheBaseReadsTheNativeSizeTheVideoModeStored) {
+  gVXNativeRect.extent.x = 1024;
+  gVXNativeRect.extent.y = 768;
+  VXDisplayMetricsBase base;
+  EXPECT_EQ(base.getNativeWidth(), 1024);
+  EXPECT_EQ(base.getNativeHeight(), 768);
+  VXMetricsProfile p = profile(1, 1024, 1024, 768, 768);
+  EXPECT_TRUE(base.matchesProfile(&p));
+  vxResetPlatformState();
 }
 
 TEST(VXDisplayMetricsBase, LandscapeModesMatchAPortraitPanelTurned) {

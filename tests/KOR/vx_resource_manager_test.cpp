@@ -7,6 +7,7 @@
 
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
+#include "KOR/vx_startup.h"
 #include "KOR/vx_resource_formats.h"
 #include "support/vx_test_resource_source.h"
 
@@ -309,10 +310,13 @@ TEST(VXResourceManagerGlobal, CreateAddAndDeleteTheProcessManager) {
   EXPECT_EQ(gVXResourceManager, nullptr);
 }
 
-TEST(VXResourceManagerGlobal, NextStateOtherThanQuitBecomesTheCoreSetting) {
+TEST(VXResourceManagerGlobal, NextState256QuitsAndAnyOtherBecomesTheCoreSetting) {
   gVXTimingPrefs.nextState = 0;
   vxSetNextState(12);
   EXPECT_EQ(gVXTimingPrefs.nextState, 12);
+  gVXQuit = 0;
   vxSetNextState(256);
   EXPECT_EQ(gVXTimingPrefs.nextState, 12);
+  EXPECT_EQ(gVXQuit, 1);
+  gVXQuit = 0;
 }

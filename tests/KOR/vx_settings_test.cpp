@@ -13,6 +13,9 @@
 #include "KOR/vx_data_tree.h"
 #include "KOR/vx_resource_database.h"
 #include "KOR/vx_settings_checksum.h"
+#include "KOR/vx_startup.h"
+#include "VXF/vxf_entry.h"
+#include "support/skeleton_test_support.h"
 #include "support/storage_fixture.h"
 
 namespace {
@@ -174,4 +177,31 @@ TEST(VXMakePath, CreatesEveryMissingFolder) {
   EXPECT_EQ(vxMakePath((dir + "/a/b/c/").c_str()), vxErrNone);
   EXPECT_TRUE(vxStorageFileExists(dir + "/a/b/c"));
   EXPECT_EQ(vxMakePath((dir + "/a/b/c").c_str()), vxErrNone) << "existing folders are fine";
+}
+
+// The whole road: start-up phases, shutdown, and a second start that finds
+// what the first one recorded.
+TEST(SettingsStartUp, SecondStartReadsWhatTheFirstStartWrote) {
+  vxTestResetSkeleton("settings-startup");
+  vxfSetApplicationFactory([]() -> CVXFApplication* { return new VXTestRecordingApp(); });
+  for (int run = 0; run < 2; ++run) {
+    vxResetStartupState();
+    gVXAppConfig.m_creator = vxFourCC("Qzmt");
+    for (UInt16 phase = 0; phase < 10; ++phase) ASSERT_EQ(vxStartupPhase(phase), vxErrNone) << run << "/" << phase;
+    if (run == 1) {
+      EXPECT_EQ(gVXSavedPrefs.previouslyRun, 1) << "the first start recorded its run";
+      EXPECT_EQ(gVXSavedPrefs.defaultLandscapeOrientation, 4);
+    }
+    ASSERT_EQ(vxShutdown(), vxErrNone);
+    gVXTimingPrefs = VXTimingPrefs{};
+    gVXSavedPrefs = VXSavedPrefs{};
+  }
+  vxTestResetSkeleton("settings-startup");
+}
+
+TEST(VXDataTreeName, AStoreWithoutANameHasNoFile) {
+  vxStorageAppDir();
+  VXDataTree tree;
+  EXPECT_EQ(tree.create("", 0), vxErrFailed);
+  EXPECT_EQ(tree.save(0), vxErrFailed);
 }

@@ -39,7 +39,9 @@ class VXSoundTest : public testing::Test {
     gVXResourceManager = m_savedManager;
     auTestResetFakeDevice();
   }
-  VXSample* entry(UInt16 id) { return gVXSoundTable ? gVXSoundTable[id - vxSoundFirstId] : nullptr; }
+  VXSample* entry(UInt16 id) {
+    return gVXSoundTable ? gVXSoundTable[id - vxSoundFirstId] : nullptr;
+  }
 
   VXResourceManager* m_savedManager = nullptr;
   VXTestResourceSource* m_source = nullptr;

@@ -1,9 +1,9 @@
 #include "audio/au_mixer.h"
 
 #include <gtest/gtest.h>
+#include <tremor/ivorbisfile.h>
 
 #include <cstdio>
-#include <tremor/ivorbisfile.h>
 
 #include "support/audio_fixtures.h"
 

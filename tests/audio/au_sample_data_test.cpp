@@ -1,7 +1,6 @@
 #include "audio/au_sample_data.h"
 
 #include <gtest/gtest.h>
-
 #include <tremor/ivorbisfile.h>
 
 #include "support/audio_fixtures.h"
@@ -29,12 +28,20 @@ TEST(AuSampleData, WaveLayoutsFindTheirDataChunk) {
       {"8-bit stereo", auTestWave(2, 11025, 8, {1, 2, 3, 4}), 11025, 8, 1, {1, 2, 3, 4}},
       {"fmt of 18 bytes then fact", auTestWave(1, 8000, 16, pcm, {{"fact", {1, 0, 0, 0}}}, 18),
        8000, 16, 0, pcm},
-      {"odd chunk with its pad byte", auTestWave(1, 8000, 8, {9, 8}, {{"LIST", {1, 2, 3}}}), 8000,
-       8, 0, {9, 8}},
+      {"odd chunk with its pad byte",
+       auTestWave(1, 8000, 8, {9, 8}, {{"LIST", {1, 2, 3}}}),
+       8000,
+       8,
+       0,
+       {9, 8}},
       {"44100 Hz", auTestWave(1, 44100, 16, pcm), 44100, 16, 0, pcm},
       {"rate keeps its low 16 bits", auTestWave(1, 0x10000 + 300, 16, pcm), 300, 16, 0, pcm},
-      {"data size past the end is cut", auTestWave(1, 8000, 8, {1, 2, 3}, {}, 16, 1000), 8000, 8,
-       0, {1, 2, 3}},
+      {"data size past the end is cut",
+       auTestWave(1, 8000, 8, {1, 2, 3}, {}, 16, 1000),
+       8000,
+       8,
+       0,
+       {1, 2, 3}},
   };
   for (const Case& c : cases) {
     AuSampleData s;
@@ -120,7 +127,8 @@ TEST(AuSampleData, EncoderIsTheDecodersInverse) {
   for (size_t i = 0; i < sine.size(); ++i) back[i] = Int16((decoded[i] - 128) * 256);
   // Skip the first few codes while the step adapts to the signal.
   const size_t skip = 40;
-  const double error = auTestRmsDifference(sine.data() + skip, back.data() + skip, sine.size() - skip);
+  const double error =
+      auTestRmsDifference(sine.data() + skip, back.data() + skip, sine.size() - skip);
   EXPECT_LT(error, 0.05 * auTestRms(sine.data(), sine.size()));
 }
 

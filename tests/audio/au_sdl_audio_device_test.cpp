@@ -1,5 +1,6 @@
 #include "audio/au_sdl_audio_device.h"
 
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,7 +56,18 @@ TEST(AuSDLAudioDevice, OpenSetsUpFourEffectVoicesAt22050Mono) {
   EXPECT_TRUE(d->supportsFeature(99));
   EXPECT_TRUE(d->capabilityQuery());
   EXPECT_EQ(d->close(), 0);
+  // Enabling starts and pauses SDL's output; a second enable changes nothing.
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+  EXPECT_EQ(d->enable(true), 0);
+  EXPECT_TRUE(d->enabled());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(d->enable(true), 0);
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(d->enable(false), 0);
+  EXPECT_FALSE(d->enabled());
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
   delete created;
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED) << "deleting the device closes the output";
   // The output closed with the device, so a new device opens it again.
   AuAudioDevice* again = AuAudioDevice::create();
   EXPECT_EQ(again->open(), 0);
@@ -107,7 +119,8 @@ TEST(AuSDLAudioDevice, PlayRequestsThatStartNothing) {
   d->getMixer()->init(8);
   EXPECT_EQ(d->playSampleOnChannel(&s.data, 0xFFFF, 1, -1, 0), 1);
   EXPECT_EQ(d->playSampleOnChannel(&s.data, 0xFFFF, 1, 8, 0), 1);
-  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i) EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
+  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i)
+    EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
 
   // An empty descriptor (a sound that failed to load) silences its voice.
   EXPECT_EQ(d->playSampleOnChannel(&s.data, 0xFFFF, 1, 5, 0), 1);
@@ -161,7 +174,8 @@ TEST(AuSDLAudioDevice, VolumesScaleByTheVoicesInUse) {
     d->setSfxVolume(c.volume);
     d->setMusicVolume(c.volume);
     EXPECT_EQ(d->getMixer()->voice(0).volume(), c.effectVoice) << c.inUse << "/" << c.effects;
-    EXPECT_EQ(d->getMixer()->voice(c.inUse - 1).volume(), c.inUse > c.effects ? c.musicVoice : c.effectVoice)
+    EXPECT_EQ(d->getMixer()->voice(c.inUse - 1).volume(),
+              c.inUse > c.effects ? c.musicVoice : c.effectVoice)
         << c.inUse << "/" << c.effects;
   }
 }
@@ -179,7 +193,8 @@ TEST(AuSDLAudioDevice, StopAllSilencesEveryVoiceAndAdpcmConvertsOnPlay) {
   d->playSampleOnChannel(&s, 0xFFFF, 1, 6, 0);
   EXPECT_TRUE(d->getMixer()->voice(6).isPlaying());
   EXPECT_EQ(d->stopAll(1234), 0);
-  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i) EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
+  for (Int32 i = 0; i < AuMixer::kVoiceCount; ++i)
+    EXPECT_FALSE(d->getMixer()->voice(i).isPlaying());
   EXPECT_EQ(d->update(), 0);
 }
 

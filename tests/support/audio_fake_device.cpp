@@ -38,8 +38,8 @@ VXStatus AuTestFakeDevice::playSample(AuSampleData* sample, UInt16 pitch, UInt16
   return 0;
 }
 
-VXStatus AuTestFakeDevice::playSampleOnChannel(AuSampleData* sample, UInt16 pitch,
-                                               UInt16 priority, Int16 voice, UInt8 deferStart) {
+VXStatus AuTestFakeDevice::playSampleOnChannel(AuSampleData* sample, UInt16 pitch, UInt16 priority,
+                                               Int16 voice, UInt8 deferStart) {
   m_plays.push_back({sample, pitch, priority, voice});
   startSampleOnChannel(sample, pitch, voice, deferStart);
   return 1;

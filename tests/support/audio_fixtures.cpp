@@ -1,8 +1,8 @@
 #include "audio_fixtures.h"
 
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <spawn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,9 +19,8 @@ void fourCC(VXByteWriter& w, const std::string& id) { w.bytes(id.data(), 4); }
 }  // namespace
 
 std::vector<UInt8> auTestWave(UInt16 channels, UInt32 rate, UInt16 bits,
-                              const std::vector<UInt8>& pcm,
-                              const std::vector<AuTestChunk>& extra, UInt32 fmtSize,
-                              long long dataSizeField) {
+                              const std::vector<UInt8>& pcm, const std::vector<AuTestChunk>& extra,
+                              UInt32 fmtSize, long long dataSizeField) {
   VXByteWriter w;
   fourCC(w, "RIFF");
   w.u32le(0);
@@ -96,7 +95,8 @@ bool auTestReadFile(const std::string& path, std::vector<UInt8>& out) {
   out.clear();
   UInt8 buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    out.insert(out.end(), buffer, buffer + n);
   std::fclose(f);
   return true;
 }

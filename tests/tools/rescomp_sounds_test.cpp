@@ -43,7 +43,8 @@ std::vector<Int16> wavSamples(const std::string& path, UInt16* rate = nullptr) {
   }
   if (rate) *rate = s.rate();
   std::vector<Int16> out(s.pcmBytes() / 2);
-  for (size_t i = 0; i < out.size(); ++i) out[i] = Int16(UInt16(s.pcm()[2 * i] | (s.pcm()[2 * i + 1] << 8)));
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = Int16(UInt16(s.pcm()[2 * i] | (s.pcm()[2 * i + 1] << 8)));
   return out;
 }
 
@@ -71,7 +72,8 @@ struct SoundDatabase {
       stereo.push_back(s);
       stereo.push_back(s);
     }
-    EXPECT_TRUE(auTestWriteFile(dir + "/stereo.wav", auTestWave(2, 16000, 16, auTestPcm16(stereo))));
+    EXPECT_TRUE(
+        auTestWriteFile(dir + "/stereo.wav", auTestWave(2, 16000, 16, auTestPcm16(stereo))));
     ogg = auTestOgg(auTestSine(22050, 300, 0.4, 12000), 1, 22050, dir);
     EXPECT_FALSE(ogg.empty());
     EXPECT_TRUE(auTestWriteFile(dir + "/music.ogg", ogg));
@@ -131,6 +133,7 @@ TEST(RescompSounds, BadSoundFilesStopTheBuild) {
   auTestWriteFile(dir + "/cut.wav", cut);
   auTestWriteFile(dir + "/not.ogg", std::vector<UInt8>(500, 0x4F));
   auTestWriteFile(dir + "/wide.wav", auTestWave(1, 8000, 24, std::vector<UInt8>(30, 1)));
+  auTestWriteFile(dir + "/stereo.wav", auTestWave(2, 8000, 16, std::vector<UInt8>(40, 1)));
   struct Case {
     const char* element;
     const char* message;
@@ -139,12 +142,14 @@ TEST(RescompSounds, BadSoundFilesStopTheBuild) {
       {"<vpcm id=\"1\" file=\"cut.wav\"/>", "cut.wav is not a WAV file"},
       {"<oggv id=\"1\" file=\"not.ogg\"/>", "not.ogg is not an Ogg Vorbis stream"},
       {"<wave id=\"1\" file=\"wide.wav\"/>", "8- or 16-bit"},
+      {"<wave id=\"1\" file=\"stereo.wav\"/>", "stereo.wav must be mono"},
       {"<wave id=\"1\" file=\"missing.wav\"/>", "cannot read missing.wav"},
       {"<oggv id=\"1\"/>", "needs a file attribute"},
   };
   for (const Case& c : cases) {
-    writeText(dir + "/bad.xml", std::string("<database name=\"B\" type=\"VRES\" creator=\"Qzmt\">") +
-                                    c.element + "</database>");
+    writeText(dir + "/bad.xml",
+              std::string("<database name=\"B\" type=\"VRES\" creator=\"Qzmt\">") + c.element +
+                  "</database>");
     std::remove((dir + "/Bad.pdb").c_str());
     const RcRun r = rescompRun("build " + dir + "/bad.xml " + dir + "/Bad.pdb");
     EXPECT_EQ(r.status, 1) << c.element;

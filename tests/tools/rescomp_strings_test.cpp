@@ -205,4 +205,9 @@ TEST(RescompStrings, BadElementsStopTheBuildWithTheirLine) {
     EXPECT_NE(run.err.find(":3:"), std::string::npos) << c.body << ": " << run.err;
     EXPECT_FALSE(vxStorageFileExists(dir + "/Game.pdb")) << c.body;
   }
+  std::string dir = vxStorageAppDir();
+  RcRun tooLong = build(dir, "<strings><language lcid=\"1033\"><string id=\"1\">" + std::string(65529, 'x') +
+                                 "</string></language></strings>\n");
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_NE(tooLong.err.find("longer than a table can hold"), std::string::npos) << tooLong.err;
 }

@@ -123,7 +123,8 @@ int build(int argc, char** argv) {
   if (vxPalmBuildFile(header, true, blocks, bytes) != vxErrNone) {
     return fail(manifest, 0, "too many resources or a database beyond 4 GiB");
   }
-  if (vxWriteFileAtomic(out.c_str(), bytes.data(), bytes.size()) != vxErrNone) {
+  // A build product, readable by everyone like any other.
+  if (vxWriteFileAtomic(out.c_str(), bytes.data(), bytes.size(), 0644) != vxErrNone) {
     return fail(manifest, 0, "cannot write " + out);
   }
   return 0;

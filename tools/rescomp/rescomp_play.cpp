@@ -156,7 +156,7 @@ int play(int argc, char** argv) {
   return 0;
 }
 
-RcVerbRegistrar registrar("play", "play DB.pdb ID OUT.wav [--note N --volume V --pan P --seconds S]",
-                          play);
+RcVerbRegistrar registrar("play",
+                          "play DB.pdb ID OUT.wav [--note N --volume V --pan P --seconds S]", play);
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 constexpr UInt32 kAdpcmRate = 8000;
 
-bool readSound(const TiXmlElement& element, const RcContext& context, UInt32 format,
-               RcResource& r, std::string& error) {
+bool readSound(const TiXmlElement& element, const RcContext& context, UInt32 format, RcResource& r,
+               std::string& error) {
   long id = 0;
   if (!rcIntAttribute(element, "id", id) || id < 0 || id > 0xFFFF) {
     error = "needs an id attribute from 0 to 65535";
@@ -34,8 +34,9 @@ bool readSound(const TiXmlElement& element, const RcContext& context, UInt32 for
   AuSampleData check;
   const VXStatus status = check.set(r.data.data(), UInt32(r.data.size()), format);
   if (status < 0) {
-    error = std::string(file) + (format == auFormatOgg ? " is not an Ogg Vorbis stream"
-                                                       : " is not a WAV file with a data chunk") +
+    error = std::string(file) +
+            (format == auFormatOgg ? " is not an Ogg Vorbis stream"
+                                   : " is not a WAV file with a data chunk") +
             " (status " + std::to_string(status) + ")";
     return false;
   }
@@ -52,7 +53,8 @@ Int32 monoSample(const AuSampleData& wav, UInt32 frame) {
   const UInt8* p = wav.pcm() + frame * channels * (wav.bits() / 8);
   Int32 sum = 0;
   for (UInt32 c = 0; c < channels; ++c) {
-    sum += wav.bits() == 8 ? (Int32(p[c]) - 128) * 256 : Int16(UInt16(p[2 * c] | (p[2 * c + 1] << 8)));
+    sum +=
+        wav.bits() == 8 ? (Int32(p[c]) - 128) * 256 : Int16(UInt16(p[2 * c] | (p[2 * c + 1] << 8)));
   }
   return sum / Int32(channels);
 }
@@ -91,6 +93,13 @@ bool wave(const TiXmlElement& element, const RcContext& context, std::vector<RcR
   RcResource r;
   r.type = vxFourCC("WAVE");
   if (!readSound(element, context, auFormatPcm, r, error)) return false;
+  // The game's output is mono and its mixer plays WAV data as one channel.
+  AuSampleData check;
+  check.set(r.data.data(), UInt32(r.data.size()), auFormatPcm);
+  if (check.stereo()) {
+    error = std::string(element.Attribute("file")) + " must be mono (use <vpcm> to mix it down)";
+    return false;
+  }
   out.push_back(std::move(r));
   return true;
 }

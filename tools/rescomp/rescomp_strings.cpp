@@ -2,6 +2,7 @@
 // one set of tables per <language>; <string>: one vSTR or tSTR text.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -93,9 +94,20 @@ bool stringsElement(const TiXmlElement& element, const RcContext&, std::vector<R
   }
 
   // The fewest tables that hold every language, unless the manifest says.
+  // Once there are more tables than the largest id, each string has a table
+  // of its own, so the search ends there at the latest.
+  UInt32 largestId = 0;
+  for (const LanguageSet& set : sets)
+    for (const VXTableString& str : set.strings) {
+      largestId = std::max<UInt32>(largestId, str.id);
+      if (1 + 6 + str.text.size() > vxStringTableMaxBytes) {
+        error = rcWhere(element) + ": string " + std::to_string(str.id) + " is longer than a table can hold";
+        return false;
+      }
+    }
   UInt32 count = UInt32(tables);
   if (count == 0) {
-    for (count = 1; count < 65535 && !fitsIn(sets, count); ++count) {
+    for (count = 1; count <= largestId && !fitsIn(sets, count); ++count) {
     }
   }
   if (!fitsIn(sets, count)) {
