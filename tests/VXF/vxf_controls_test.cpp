@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "KOR/vx_pending_framework.h"
+#include "VXF/vxf_resource_handle.h"
+#include "VXF/vxf_resource_manager.h"
 #include "KOR/vx_resource.h"
 #include "KOR/vx_resource_manager.h"
 #include "VXF/vxf_application.h"
