@@ -43,6 +43,12 @@ void VXFDrawTest::TearDown() {
   delete m_resources;
   delete m_app->m_fontManager;
   delete m_metrics;
+  // The application's destructor takes down the services it still holds;
+  // these were taken down above.
+  m_app->m_graphics = nullptr;
+  m_app->m_resources = nullptr;
+  m_app->m_fontManager = nullptr;
+  m_app->m_displayMetrics = nullptr;
   delete m_app;
   vxfResetGlyphCache();
   VXGLTest::TearDown();
