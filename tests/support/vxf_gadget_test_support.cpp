@@ -94,7 +94,11 @@ void GadgetWorld::addString(UInt16 id, const std::string& text) { m_source->putT
 void GadgetWorld::setTime(UInt32 hundredths) { gNow = hundredths; }
 void GadgetWorld::advance(UInt32 hundredths) { gNow += hundredths; }
 
-void GadgetWorld::clearDirty() { app.m_graphics->clearDirtyGrid(); }
+void GadgetWorld::clearDirty() {
+  app.m_graphics->clearDirtyGrid();
+  // No form covers anything: every cell can be seen.
+  app.m_graphics->buildUncoveredMask();
+}
 
 bool GadgetWorld::isDirty(Int16 x, Int16 y, Int16 w, Int16 h) const {
   return app.m_graphics->isRectDirty(x, y, w, h);
