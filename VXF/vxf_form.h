@@ -17,6 +17,7 @@ class CVXFResourceManager;
 class CVXFGadget;
 class CVXFGadgetHandler;
 class VXDataNode;
+struct VXFGadgetEvent;
 struct VXFStateStream;
 
 struct VXFPenEvent {
@@ -45,11 +46,6 @@ struct VXFFormEvent {
   UInt16 gadgetId;    // type 9 only
   UInt16 length;      // type 0 only: core data the core did not use
   const UInt8* data;  // type 0 only
-};
-
-struct VXFGadgetEvent {
-  UInt16 gadgetId;
-  UInt32 kind;  // the posting gadget's type; 1 for a button
 };
 
 enum : UInt32 {
