@@ -36,6 +36,7 @@ std::vector<UInt8> vxTestFormResource(const VXTestFormSpec& spec) {
   w.u16(spec.paddingIndex);
   w.u16(spec.focusId);
   w.u16(spec.gadgetCount);
+  w.bytes(spec.gadgetRecords.data(), UInt32(spec.gadgetRecords.size()));
   return w.take();
 }
 
