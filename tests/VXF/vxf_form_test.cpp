@@ -283,6 +283,18 @@ TEST_F(FormTest, GadgetsFromTheResourceTakeOnlyTheKeysTheFormLeaves) {
   VXTestForm::log.clear();
   world->handler()->handleKey(vxKeyEnter, 0, 1);
   EXPECT_EQ(VXTestForm::log, (Log{"f key 13 nav 1", "f control 9 1"}));
+  EXPECT_EQ(form->setGadgetBounds(9, 1, 2, 30, 40), vxfHandled);
+  EXPECT_EQ(form->setGadgetBounds(10, 1, 2, 30, 40), vxfNotHandled);
+  VXRect r;
+  form->getGadgetRect(9, &r);
+  EXPECT_EQ(r.extent.x, 30);
+  world->app->m_graphics->clearDirtyGrid();
+  const VXRect corner = {{0, 0}, {1, 1}};
+  form->markClientRectDirty(&corner);
+  const UInt16 column = world->app->m_graphics->cellX(form->m_clientRect.topLeft.x);
+  const UInt16 row = world->app->m_graphics->cellY(form->m_clientRect.topLeft.y);
+  EXPECT_NE(world->app->m_graphics->dirtyGrid().dirtyRow(row) & (1u << column), 0u)
+      << "client rects are moved by the client origin";
 }
 
 class FormDrawTest : public FormTest {
