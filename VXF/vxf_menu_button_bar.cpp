@@ -55,9 +55,8 @@ void VXFButtonBarButton::draw(const VXRect* cell, Int16 fadeLevel, Int16 dim) {
 void VXFButtonBarMenuItem::draw(const VXRect* cell, Int16 fadeLevel, Int16 dim) {
   if (!m_graphics) return;
   Int16 cx = cell->topLeft.x, cy = cell->topLeft.y, cw = cell->extent.x, ch = cell->extent.y;
-  Int16 iw = Int16(m_graphics->getBlobWidth(m_image));
   Int16 y0 = Int16(cy + (ch - m_height) / 2);
-  drawImage(m_graphics, m_image, Int16(cx + m_iconOffset + (cw - m_width) / 2 + 0 * iw), y0,
+  drawImage(m_graphics, m_image, Int16(cx + m_iconOffset + (cw - m_width) / 2), y0,
             clampAlpha(Int32(m_imageAlpha) - fadeLevel - dim));
   Int16 ta = clampAlpha(Int32(m_textAlpha) - fadeLevel - dim);
   if (m_fontManager && m_fontId != 0xFFFF && !m_text.empty() && ta > 0)
