@@ -150,3 +150,72 @@ TEST_F(QuickMenuTest, AMenuButtonOpensItsMenuBesideItself) {
   EXPECT_EQ(r.topLeft.y + r.extent.y, 704);
 }
 }  // namespace
+
+// Pixels of the quick menu's buttons on the 64 x 64 test frame.
+#include "VXF/vxf_metrics.h"
+#include "support/vxf_fwdraw_support.h"
+
+namespace {
+class QuickMenuPixelTest : public VXFDrawTest {
+ protected:
+  static constexpr UInt16 kImage = 300, kPressed = 301;  // white and grey 16 x 16
+
+  void SetUp() override {
+    VXFDrawTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_source->put(vxFourCC("vBST"), 1, vxfFwdrawBlockSet(kImage, {16}, 16, 0xFFFFFFFF));
+    m_source->put(vxFourCC("vBST"), 2, vxfFwdrawBlockSet(kPressed, {16}, 16, 0x808080FF));
+    ASSERT_EQ(m_graphics->loadBlobSet(1, 0, 0), 0);
+    ASSERT_EQ(m_graphics->loadBlobSet(2, 0, 0), 0);
+    m_app->m_metrics = new CVXFMetrics(m_app);
+    m_app->m_fontManager = new CVXFFontManager(m_app);
+    m_formHandler = new CVXFFormHandler(m_app);
+    m_form = new VXTestMenuForm();
+    ASSERT_EQ(m_formHandler->openForm(1000, m_form, 0), 0);
+    m_handler = new CVXFMenuHandler(m_form);
+    m_form->m_menuHandler = m_handler;
+    VXTestQuickButton b0, b1;
+    b0.textId = 0xFFFE;  // defined, with no string behind it
+    b0.id = 41;
+    b0.image = kImage;
+    b0.alpha = 255;
+    b0.pressedImage = kPressed;
+    b0.pressedAlpha = 255;
+    m_source->put(vxFourCC("vMNU"), 12, vxTestQuickMenu(2, 0xFFFF, b0, b1));
+    ASSERT_EQ(m_handler->loadMenu(12), 0);
+  }
+  void TearDown() override {
+    delete m_formHandler;
+    VXFDrawTest::TearDown();
+  }
+  void drawFrame() {
+    clearFrame();
+    m_graphics->markAllDirty();
+    m_handler->drawFadingMenus();
+    readFrame();
+  }
+
+  CVXFFormHandler* m_formHandler = nullptr;
+  VXTestMenuForm* m_form = nullptr;
+  CVXFMenuHandler* m_handler = nullptr;
+};
+
+TEST_F(QuickMenuPixelTest, TheButtonShowsItsImageAndItsPressedImageWhileTouched) {
+  drawFrame();
+  EXPECT_EQ(pixel(8, 56), 0xFFFFFFFFu) << "button 0 at the bottom left";
+  EXPECT_EQ(pixel(30, 56), 0x000000FFu);
+  m_handler->handlePen(vxPenDown, 8, 56);
+  drawFrame();
+  EXPECT_EQ(pixel(8, 56), 0x808080FFu);
+  m_handler->handlePen(vxPenUp, 8, 56);
+  ASSERT_FALSE(m_form->m_commands.empty());
+  EXPECT_EQ(m_form->m_commands.back().commandId, 41);
+}
+
+TEST_F(QuickMenuPixelTest, TheFadeLevelComesOffTheButtonsAlpha) {
+  m_handler->baseMenu()->m_fadeLevel = 128;
+  drawFrame();
+  UInt32 red = pixel(8, 56) >> 24;
+  EXPECT_NEAR(int(red), 127, 3);
+}
+}  // namespace
