@@ -41,8 +41,8 @@ class ApplicationTest : public ::testing::Test {
   void SetUp() override {
     vxTestResetSkeleton("application");
     world.reset(new VXTestFormWorld());
-    world->putForm(1000, VXTestFormSpec());
-    world->putForm(1100, VXTestFormSpec());
+    world->putForm(1000, VXTestFormFields());
+    world->putForm(1100, VXTestFormFields());
   }
   void TearDown() override {
     world.reset();

@@ -33,10 +33,10 @@ class FormCoreTest : public ::testing::Test {
   void SetUp() override { world.reset(new VXTestFormWorld()); }
   void TearDown() override { world.reset(); }
   VXTestForm* openItemStrip() {
-    VXTestFormSpec spec;
-    spec.flags = 0x000F;
-    spec.coreData = iformData(0);
-    world->putForm(1000, spec);
+    VXTestFormFields fields;
+    fields.flags = 0x000F;
+    fields.coreData = iformData(0);
+    world->putForm(1000, fields);
     VXTestForm* form = new VXTestForm("f");
     EXPECT_EQ(world->open(1000, form), vxErrNone);
     VXTestForm::log.clear();

@@ -21,9 +21,9 @@ class FormHandlerTest : public ::testing::Test {
     // The old world goes first: it takes the core resource manager with it.
     world.reset();
     world.reset(new VXTestFormWorld());
-    world->putForm(1000, VXTestFormSpec());
-    world->putForm(1100, VXTestFormSpec());
-    world->putForm(1200, VXTestFormSpec());
+    world->putForm(1000, VXTestFormFields());
+    world->putForm(1100, VXTestFormFields());
+    world->putForm(1200, VXTestFormFields());
   }
   void TearDown() override { world.reset(); }
 

@@ -38,8 +38,8 @@ class FormTest : public ::testing::Test {
   void SetUp() override { world.reset(new VXTestFormWorld()); }
   void TearDown() override { world.reset(); }
 
-  VXTestForm* openSpec(const VXTestFormSpec& spec, const char* name = "f", UInt16 id = 1000) {
-    world->putForm(id, spec);
+  VXTestForm* openWith(const VXTestFormFields& fields, const char* name = "f", UInt16 id = 1000) {
+    world->putForm(id, fields);
     VXTestForm* form = new VXTestForm(name);
     EXPECT_EQ(world->open(id, form), vxErrNone);
     return form;
@@ -60,10 +60,10 @@ TEST_F(FormTest, TheFlagsChooseTheCoreFirstTestFirst) {
   };
   UInt16 id = 1000;
   for (const Case& c : cases) {
-    VXTestFormSpec spec;
-    spec.flags = c.flags;
-    if (c.flags & 1) spec.coreData.assign(c.core == std::string("iform") ? 45 : 8, 0);
-    VXTestForm* form = openSpec(spec, "f", id++);
+    VXTestFormFields fields;
+    fields.flags = c.flags;
+    if (c.flags & 1) fields.coreData.assign(c.core == std::string("iform") ? 45 : 8, 0);
+    VXTestForm* form = openWith(fields, "f", id++);
     CVXFFormCore* core = form->m_core;
     if (std::string(c.core) == "iform") {
       EXPECT_NE(dynamic_cast<CVXFFormCoreIForm*>(core), nullptr) << c.flags;
@@ -81,18 +81,18 @@ TEST_F(FormTest, ResourceFieldsLandInTheForm) {
   const Int16 values[] = {0, 0, 7};
   const LayoutTable table = {values, 3};
   vxfSetLayoutTable(&table);
-  VXTestFormSpec spec;
-  spec.frameAlpha = 200;
-  spec.titleAlpha = 0;
-  spec.bodyAlpha = 90;
-  spec.body[0] = 10;
-  spec.body[1] = 20;
-  spec.body[2] = 30;
-  spec.focus[0] = 255;
-  spec.paddingIndex = 2;
+  VXTestFormFields fields;
+  fields.frameAlpha = 200;
+  fields.titleAlpha = 0;
+  fields.bodyAlpha = 90;
+  fields.body[0] = 10;
+  fields.body[1] = 20;
+  fields.body[2] = 30;
+  fields.focus[0] = 255;
+  fields.paddingIndex = 2;
   world->putString(300, "Settings");
-  spec.titleStringId = 300;
-  VXTestForm* form = openSpec(spec);
+  fields.titleStringId = 300;
+  VXTestForm* form = openWith(fields);
   EXPECT_EQ(form->m_frameAlpha, 200);
   EXPECT_EQ(form->m_titleAlpha, 0) << "title bar and frame alphas are independent";
   EXPECT_EQ(form->m_bodyAlpha, 90);
@@ -106,10 +106,10 @@ TEST_F(FormTest, ResourceFieldsLandInTheForm) {
 }
 
 TEST_F(FormTest, CoreDataTheCoreDidNotUseGoesWithTheLoadEvent) {
-  VXTestFormSpec spec;
-  spec.flags = 0x000B;
-  spec.coreData = {0x01, 0x02, 200, 0xFF, 0xFF, 0x00, 0x09, 77, 0xAB, 0xCD};
-  VXTestForm* form = openSpec(spec);
+  VXTestFormFields fields;
+  fields.flags = 0x000B;
+  fields.coreData = {0x01, 0x02, 200, 0xFF, 0xFF, 0x00, 0x09, 77, 0xAB, 0xCD};
+  VXTestForm* form = openWith(fields);
   CVXFFormCoreFullForm* core = dynamic_cast<CVXFFormCoreFullForm*>(form->m_core);
   ASSERT_NE(core, nullptr);
   EXPECT_EQ(core->m_titleBarImage, 0x0102);
@@ -120,8 +120,8 @@ TEST_F(FormTest, CoreDataTheCoreDidNotUseGoesWithTheLoadEvent) {
 }
 
 TEST_F(FormTest, AResourceCutShortIsNotLoaded) {
-  std::vector<UInt8> whole = vxTestFormResource(VXTestFormSpec());
-  VXTestFormSpec withCore;
+  std::vector<UInt8> whole = vxTestFormResource(VXTestFormFields());
+  VXTestFormFields withCore;
   withCore.flags = 0x000B;
   withCore.coreData.assign(8, 0);
   std::vector<UInt8> core = vxTestFormResource(withCore);
@@ -139,16 +139,16 @@ TEST_F(FormTest, AResourceCutShortIsNotLoaded) {
 }
 
 TEST_F(FormTest, AStandardFormWithoutFrameOrTitleIsOneRectCentredOnTheScreen) {
-  VXTestForm* form = openSpec(VXTestFormSpec());
+  VXTestForm* form = openWith(VXTestFormFields());
   expectRect(form->m_clientRect, 256, 192, 512, 384, "client");
   expectRect(form->m_bodyRect, 256, 192, 512, 384, "body");
   expectRect(form->m_formRect, 256, 192, 512, 384, "form");
 }
 
 TEST_F(FormTest, MovesAreKeptOnTheScreenOnlyWhenAsked) {
-  VXTestFormSpec spec;
-  spec.width = 150;  // 150 % of the screen
-  VXTestForm* form = openSpec(spec);
+  VXTestFormFields fields;
+  fields.width = 150;  // 150 % of the screen
+  VXTestForm* form = openWith(fields);
   EXPECT_EQ(form->m_formRect.topLeft.x, 0) << "a form wider than the screen ends at 0";
   form->moveBy(-40, 0, 1);
   EXPECT_EQ(form->m_formRect.topLeft.x, 0);
@@ -158,7 +158,7 @@ TEST_F(FormTest, MovesAreKeptOnTheScreenOnlyWhenAsked) {
 }
 
 TEST_F(FormTest, DeactivationsCountUpTo255) {
-  VXTestForm* form = openSpec(VXTestFormSpec());
+  VXTestForm* form = openWith(VXTestFormFields());
   for (int i = 0; i < 256; ++i) form->deactivate();
   EXPECT_EQ(form->m_inactiveCount, 255) << "the 256th deactivation is lost";
   for (int i = 0; i < 254; ++i) form->activate();
@@ -172,7 +172,7 @@ TEST_F(FormTest, DeactivationsCountUpTo255) {
 }
 
 TEST_F(FormTest, AspectPercentConvertsIntoScreenWidthPercent) {
-  VXTestForm* form = openSpec(VXTestFormSpec());
+  VXTestForm* form = openWith(VXTestFormFields());
   EXPECT_EQ(form->aspectPercentX(50, 4, 3), 50) << "a 4:3 area fills a 1024 x 768 screen";
   EXPECT_EQ(form->aspectPercentX(37, 4, 3), 37);
   EXPECT_EQ(form->aspectPercentX(50, 1, 1), 50);
@@ -184,7 +184,7 @@ class FormInputTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    form = openSpec(VXTestFormSpec());
+    form = openWith(VXTestFormFields());
     VXTestForm::log.clear();
   }
   Int16 pen(UInt32 type, Int16 x, Int16 y, UInt32 finger = 0) {
@@ -232,9 +232,9 @@ TEST_F(FormInputTest, TheTitleBarDragsTheFormUnlessTheFlagForbidsIt) {
   EXPECT_EQ(form->m_clientRect.topLeft.y, y + 5);
   EXPECT_TRUE(VXTestForm::log.empty()) << "a drag takes every pen from the hooks";
 
-  VXTestFormSpec spec;
-  spec.flags = 0xA002;
-  VXTestForm* fixed = openSpec(spec, "g", 1001);
+  VXTestFormFields fields;
+  fields.flags = 0xA002;
+  VXTestForm* fixed = openWith(fields, "g", 1001);
   VXTestForm::log.clear();
   EXPECT_EQ(pen(vxPenDown, fixed->m_formRect.topLeft.x, fixed->m_formRect.topLeft.y), vxfNotHandled);
   EXPECT_EQ(fixed->m_dragging, 0);
@@ -268,11 +268,11 @@ TEST_F(FormTest, GadgetsFromTheResourceTakeOnlyTheKeysTheFormLeaves) {
   h.id = 9;
   const UInt16 set[3] = {0xFFFF, 0xFFFF, 0xFFFF};
   writeButtonRecord(w, h, 0xFFFF, set, 255, 0xFFFF, 0);
-  VXTestFormSpec spec;
-  spec.gadgetCount = 1;
-  spec.gadgetRecords = w.take();
-  spec.focusId = 9;
-  VXTestForm* form = openSpec(spec);
+  VXTestFormFields fields;
+  fields.gadgetCount = 1;
+  fields.gadgetRecords = w.take();
+  fields.focusId = 9;
+  VXTestForm* form = openWith(fields);
   ASSERT_NE(form->getGadget(9), nullptr);
   EXPECT_EQ(form->m_gadgetHandler->getFocusedId(), 9);
   form->keyResult = vxfHandled;
@@ -307,22 +307,22 @@ class FormDrawTest : public FormTest {
 };
 
 TEST_F(FormDrawTest, AFormHiddenByAnOpaqueFullScreenFormIsNotDrawn) {
-  openSpec(VXTestFormSpec(), "a", 1000);
-  VXTestFormSpec full;
+  openWith(VXTestFormFields(), "a", 1000);
+  VXTestFormFields full;
   full.flags = 0x000C;
-  openSpec(full, "b", 1001);
-  VXTestFormSpec glass;
+  openWith(full, "b", 1001);
+  VXTestFormFields glass;
   glass.bodyAlpha = 128;
-  openSpec(glass, "c", 1002);
+  openWith(glass, "c", 1002);
   draw();
   EXPECT_EQ(VXTestForm::log, (Log{"c event 4", "b event 4", "a event 4", "b drawBackground", "c drawBackground"}));
 }
 
 TEST_F(FormDrawTest, TranslucentClosingAndDraggedFormsHideNothing) {
-  openSpec(VXTestFormSpec(), "a", 1000);
-  VXTestFormSpec full;
+  openWith(VXTestFormFields(), "a", 1000);
+  VXTestFormFields full;
   full.flags = 0x000C;
-  VXTestForm* b = openSpec(full, "b", 1001);
+  VXTestForm* b = openWith(full, "b", 1001);
   b->m_bodyAlpha = 200;
   draw();
   EXPECT_TRUE(logged("a drawBackground")) << "translucent";

@@ -12,31 +12,31 @@
 #include "VXF/vxf_ui.h"
 #include "support/vx_test_resource_source.h"
 
-std::vector<UInt8> vxTestFormResource(const VXTestFormSpec& spec) {
+std::vector<UInt8> vxTestFormResource(const VXTestFormFields& fields) {
   VXByteWriter w;
-  for (UInt16 id : spec.frameImages) w.u16(id);
-  w.u8(spec.frameAlpha);
-  for (UInt16 id : spec.titleImages) w.u16(id);
-  w.u8(spec.titleAlpha);
-  w.u16(spec.titleFontId);
-  w.u8(spec.titleTextAlpha);
-  w.u16(spec.titleStringId);
-  w.u8(spec.bodyAlpha);
-  for (UInt8 c : spec.body) w.u8(c);
-  w.u8(spec.focusAlpha);
-  for (UInt8 c : spec.focus) w.u8(c);
-  w.u16(spec.width);
-  w.u16(spec.height);
-  w.u16(spec.menuId);
-  w.u16(spec.flags);
-  if (spec.flags & 1) {
-    w.u16(UInt16(spec.coreData.size()));
-    w.bytes(spec.coreData.data(), UInt32(spec.coreData.size()));
+  for (UInt16 id : fields.frameImages) w.u16(id);
+  w.u8(fields.frameAlpha);
+  for (UInt16 id : fields.titleImages) w.u16(id);
+  w.u8(fields.titleAlpha);
+  w.u16(fields.titleFontId);
+  w.u8(fields.titleTextAlpha);
+  w.u16(fields.titleStringId);
+  w.u8(fields.bodyAlpha);
+  for (UInt8 c : fields.body) w.u8(c);
+  w.u8(fields.focusAlpha);
+  for (UInt8 c : fields.focus) w.u8(c);
+  w.u16(fields.width);
+  w.u16(fields.height);
+  w.u16(fields.menuId);
+  w.u16(fields.flags);
+  if (fields.flags & 1) {
+    w.u16(UInt16(fields.coreData.size()));
+    w.bytes(fields.coreData.data(), UInt32(fields.coreData.size()));
   }
-  w.u16(spec.paddingIndex);
-  w.u16(spec.focusId);
-  w.u16(spec.gadgetCount);
-  w.bytes(spec.gadgetRecords.data(), UInt32(spec.gadgetRecords.size()));
+  w.u16(fields.paddingIndex);
+  w.u16(fields.focusId);
+  w.u16(fields.gadgetCount);
+  w.bytes(fields.gadgetRecords.data(), UInt32(fields.gadgetRecords.size()));
   return w.take();
 }
 
@@ -121,8 +121,8 @@ VXTestFormWorld::~VXTestFormWorld() {
   VXTestForm::log.clear();
 }
 
-void VXTestFormWorld::putForm(UInt16 id, const VXTestFormSpec& spec) {
-  source->put(vxFourCC("vFRM"), id, vxTestFormResource(spec));
+void VXTestFormWorld::putForm(UInt16 id, const VXTestFormFields& fields) {
+  source->put(vxFourCC("vFRM"), id, vxTestFormResource(fields));
 }
 
 void VXTestFormWorld::putString(UInt16 id, const std::string& text) { source->putText(vxResTypeString, id, text); }

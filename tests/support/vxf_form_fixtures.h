@@ -16,7 +16,7 @@ class VXTestResourceSource;
 class CVXFFormHandler;
 
 // The fields of a vFRM resource a test sets; the rest keep these defaults.
-struct VXTestFormSpec {
+struct VXTestFormFields {
   UInt16 frameImages[8] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   UInt8 frameAlpha = 255;
   UInt16 titleImages[3] = {0xFFFF, 0xFFFF, 0xFFFF};
@@ -40,7 +40,7 @@ struct VXTestFormSpec {
   std::vector<UInt8> gadgetRecords;  // written after the count
 };
 
-std::vector<UInt8> vxTestFormResource(const VXTestFormSpec& spec);
+std::vector<UInt8> vxTestFormResource(const VXTestFormFields& fields);
 
 // A form that appends "<name> <hook> ..." lines to a shared log and answers
 // each hook with what the test set.
@@ -79,7 +79,7 @@ class VXTestFormWorld {
   VXTestFormWorld();
   ~VXTestFormWorld();
 
-  void putForm(UInt16 id, const VXTestFormSpec& spec);
+  void putForm(UInt16 id, const VXTestFormFields& fields);
   void putString(UInt16 id, const std::string& text);
   CVXFFormHandler* handler() const;
   // Opens a recording form from vFRM id (userData 0): the open status.
