@@ -8,7 +8,10 @@ const Int16 kStartTimerTimeout = 5;
 const Int16 kStartEventTimeout = 10;
 }  // namespace
 
-CVXFApplication::CVXFApplication() { setTimeouts(kStartTimerTimeout, kStartEventTimeout); }
+CVXFApplication::CVXFApplication() : CVXFObject(nullptr) {
+  setKind(vxfKindApplication, this);
+  setTimeouts(kStartTimerTimeout, kStartEventTimeout);
+}
 
 CVXFApplication::~CVXFApplication() = default;
 
@@ -57,6 +60,8 @@ Int16 CVXFApplication::postCommand(UInt16) { return vxfHandled; }
 VXFEventResult CVXFApplication::onFirstStart() { return vxfNotHandled; }
 
 Int16 CVXFApplication::onFocus(UInt32) { return vxfNotHandled; }
+
+void CVXFApplication::reportError(const char*, Int32, VXStatus) {}
 
 Int16 CVXFApplication::tick() {
   if (!m_running) return 1;

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "KOR/vx_types.h"
+#include "VXF/vxf_object.h"
 
-class CVXFApplication {
+class CVXFAudioManager;
+class CVXFControls;
+class CVXFResourceManager;
+
+class CVXFApplication : public CVXFObject {
  public:
   // Frames every 5 hundredths until the game chooses its own pace.
   CVXFApplication();
@@ -28,6 +33,9 @@ class CVXFApplication {
   virtual Int16 postCommand(UInt16 command);
   virtual VXFEventResult onFirstStart();
   virtual Int16 onFocus(UInt32 focused);
+  // Where every failure of the framework and the game is reported; the
+  // framework records nothing.
+  virtual void reportError(const char* file, Int32 line, VXStatus code);
 
   // One frame's work: 1 when the frame ran (or nothing was to be done), -11
   // when the program is to stop.
@@ -45,4 +53,10 @@ class CVXFApplication {
   UInt8 m_restartPending = 0;
   // Frames since the last input; the game sets the frame pace from it.
   Int32 m_fastFrameCount = 0;
+  // Services the application owns; null until they are made.
+  CVXFAudioManager* m_audio = nullptr;
+  CVXFResourceManager* m_resources = nullptr;
+  // Nothing in this program makes a controls object; the game's exit deletes
+  // one when present.
+  CVXFControls* m_controls = nullptr;
 };
