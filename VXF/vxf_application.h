@@ -8,7 +8,11 @@
 
 class CVXFAudioManager;
 class CVXFControls;
+class CVXFFontManager;
+class CVXFGraphics;
+class CVXFLoadScreen;
 class CVXFResourceManager;
+class VXDisplayMetricsBase;
 
 class CVXFApplication : public CVXFObject {
  public:
@@ -59,4 +63,11 @@ class CVXFApplication : public CVXFObject {
   // Nothing in this program makes a controls object; the game's exit deletes
   // one when present.
   CVXFControls* m_controls = nullptr;
+  // The drawing services: the load screen while one is shown (made by the
+  // game), the graphics facade, the font manager (made by the game) and the
+  // display metrics the facade chooses its profile from.
+  CVXFLoadScreen* m_loadScreen = nullptr;
+  CVXFGraphics* m_graphics = nullptr;
+  CVXFFontManager* m_fontManager = nullptr;
+  VXDisplayMetricsBase* m_displayMetrics = nullptr;
 };

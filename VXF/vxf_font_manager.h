@@ -1,0 +1,98 @@
+// CVXFFontManager: measures and draws text from glyph fonts, runs of
+// consecutive blobs in the global blob table, one per character in the order
+// of the manager's glyph-order string. A glyph font is named by the global
+// blob id of its first glyph; the character at position i of the string is
+// drawn with blob font + i. The image of a character is found through one
+// program-wide 256-entry glyph cache, which holds one font at a time.
+// The game derives its own font manager from this one.
+#pragma once
+
+#include "KOR/vx_types.h"
+#include "VXF/vxf_object.h"
+
+class CVXFGraphics;
+class VXBlob;
+
+// Forgets the font the glyph cache holds and every entry (tests start many
+// times).
+void vxfResetGlyphCache();
+
+class CVXFFontManager : public CVXFObject {
+ public:
+  enum : UInt16 { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
+
+  // Kind 5 with every field clear; clears the glyph cache's entries.
+  explicit CVXFFontManager(CVXFObject* parent);
+  ~CVXFFontManager() override;
+
+  // Takes the application's graphics facade and the glyph-order string (not
+  // copied; it must outlive the manager): 0, or -50 without an application,
+  // a graphics facade or a string.
+  virtual VXStatus init(const char* glyphOrder);
+  // Back to the constructed state (the glyph cache is left alone); 0.
+  virtual VXStatus reset();
+  // Pixels between lines and around text in boxes.
+  virtual Int16 lineGap() { return 2; }
+  virtual Int16 textMargin() { return 2; }
+  // The height of the font's first glyph.
+  virtual UInt16 fontHeight(UInt16 fontId);
+  // Added after every character that has a glyph.
+  virtual Int16 letterSpacing(UInt16) { return 1; }
+  // The width of the font's first glyph.
+  virtual Int16 spaceWidth(UInt16 fontId, UInt16 ignored);
+
+  // The glyph of c (a lower-case letter falls back to its upper-case glyph
+  // and back), or null: spaces and characters missing from the glyph order.
+  VXBlob* getGlyph(UInt8 c, UInt16 fontId);
+  // A character without a glyph measures as wide as the font's first glyph,
+  // a space as spaceWidth.
+  Int16 charWidth(UInt8 c, UInt16 fontId);
+  // 1 when a glyph was drawn (mirrored left to right when mirror is set).
+  Int16 drawChar(UInt8 c, Int16 x, Int16 y, UInt8 mirror, UInt16 fontId, UInt8 alpha);
+  // The width of the first maxChars characters, letter spacing included.
+  UInt16 textWidth(const char* text, UInt16 fontId, UInt16 maxChars);
+  // Where a line starts in a box of boxWidth: align 1 centre, 2 right, else
+  // left; 0 for a text wider than the box.
+  Int16 alignOffset(const char* text, Int16 boxWidth, UInt16 align, UInt16 fontId);
+  // How many characters before position n fit into maxWidth when the text is
+  // shown up to there.
+  Int16 fitFromEnd(const char* text, Int16 n, Int16 maxWidth, UInt16 fontId, UInt8 breakAnywhere);
+  // How many characters from position start form the next line of at most
+  // maxWidth pixels: up to a newline, else up to the last space before the
+  // overflow. width (when given) receives the measured width.
+  Int16 lineLength(const char* text, Int16 start, Int16 maxWidth, UInt16 fontId, UInt8 breakAnywhere,
+                   UInt16* width);
+  // The size of the text wrapped into maxWidth, until its height reaches
+  // maxHeight; size's x and y are not touched.
+  void measureWrapped(const char* text, UInt16 fontId, Int16 maxWidth, VXRect* size, UInt16* longestLine,
+                      UInt16* lineCount, UInt16 maxHeight);
+  // One line, aligned in a box of boxWidth; nothing where the screen is not
+  // dirty. Straight quotes alternate between an opening (mirrored) and a
+  // closing form.
+  void drawText(const char* text, Int16 x, Int16 y, Int16 boxWidth, UInt16 align, UInt16 fontId, UInt16 alpha);
+  // The text wrapped into lines of boxWidth from y down; the last line drawn
+  // is the one whose top reaches y + boxHeight.
+  void drawTextInBox(const char* text, Int16 x, Int16 y, Int16 boxWidth, Int16 boxHeight, UInt16 align,
+                     UInt16 fontId, UInt16 alpha);
+
+  const char* glyphOrder() const { return m_glyphOrder; }
+  CVXFGraphics* graphics() const { return m_graphics; }
+
+ protected:
+  const char* m_glyphOrder = nullptr;
+  UInt16 m_upperStart = 0;
+  UInt16 m_lowerStart = 0;
+  UInt16 m_digitStart = 0;
+  UInt16 m_otherStart = 0;
+  UInt8 m_hasUpper = 0;
+  UInt8 m_hasLower = 0;
+  UInt8 m_hasDigit = 0;
+  UInt8 m_hasOther = 0;
+  UInt16 m_glyphCount = 0;
+  CVXFGraphics* m_graphics = nullptr;
+
+ private:
+  // The character's width plus the letter spacing when it has a glyph.
+  UInt16 advance(UInt8 c, UInt16 fontId, Int16 spacing);
+  void clearFields();
+};
