@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VXF/vxf_application.h"
+#include "game/app_direction.h"
 
 class CAppApplication : public CVXFApplication {
  public:
@@ -15,6 +16,20 @@ class CAppApplication : public CVXFApplication {
   Int16 redraw() override;
   VXFEventResult handlePen(UInt32 type, Int16 x, Int16 y, UInt32 finger) override;
   VXFEventResult handleKey(UInt32 key, UInt32 second, UInt32 third) override;
+
+  // Conversions between directions and facings (game/app_direction.cpp).
+  // Left-right mirror: 1 and 7, 2 and 6, 3 and 5 swap; any other value stays.
+  static UInt32 mirrorDirection(UInt32 direction);
+  // The reverse of 0-7; 8 for anything else.
+  static UInt32 oppositeDirection(UInt32 direction);
+  // A quarter turn anticlockwise: a facing code into its direction.
+  static UInt32 rotateDirectionLeft(UInt32 direction);
+  // A quarter turn clockwise: a direction into its facing code.
+  static UInt32 rotateDirectionRight(UInt32 direction);
+  // R T G V C X D E (either case) give 0 to 7, any other key 8.
+  static UInt32 keyToDirection(UInt32 key);
+  // False: boards and tiles use the first of their two bonus pictures.
+  static bool useAlternateBonus();
 
  private:
   void onInput();
