@@ -23,11 +23,10 @@ TEST_F(FragmentTest, FliesInFineUnitsFallsUnderGravityAndFades) {
     Int16 x, y, speedY, alpha;
     UInt8 alive;
   } steps[] = {
-      {10, 505, 395, -1000, 202, 1},  // still rising, slower
-      {10, 510, 395, 0, 148, 1},      // at the top
-      {10, 515, 400, 1000, 94, 1},    // falling back
-      {10, 520, 410, 2000, 40, 1},
-      {10, 525, 425, 3000, -14, 0},  // faded out
+      {10, 505, 395, -1000, 202, 1},                                // still rising, slower
+      {10, 510, 395, 0, 148, 1},                                    // at the top
+      {10, 515, 400, 1000, 94, 1},                                  // falling back
+      {10, 520, 410, 2000, 40, 1},   {10, 525, 425, 3000, -14, 0},  // faded out
   };
   int frame = 0;
   for (const Step& s : steps) {

@@ -82,12 +82,10 @@ TEST_F(TileTest, EachCellCodeGetsItsPicturesPointsAndFrames) {
     UInt8 frames;
     Int32 direction;
   } cases[] = {
-      {0, 628, 0, 708, 100, 100, 0, 0},      {3, 636, 681, 718, 250, 250, 0, 2},
-      {8, 636, 686, 718, 250, 250, 0, 7},    {12, 676, 696, 768, 500, 500, 0, 3},
-      {17, 652, 690, 738, 1000, 1000, 0, 0}, {18, 660, 691, 748, 1500, 1500, 0, 0},
-      {19, 668, 692, 758, 0, 1000, 0, 0},    {20, 701, 0, 778, 500, 2500, 0, 0},
-      {21, 0, 0, 0, 0, 500, 0, 0},           {22, 644, 687, 728, 0, 0, 3, 0},
-      {23, 628, 0, 708, 100, 100, 0, 0},     {25, 628, 0, 708, 100, 100, 0, 0},
+      {0, 628, 0, 708, 100, 100, 0, 0},    {3, 636, 681, 718, 250, 250, 0, 2},    {8, 636, 686, 718, 250, 250, 0, 7},
+      {12, 676, 696, 768, 500, 500, 0, 3}, {17, 652, 690, 738, 1000, 1000, 0, 0}, {18, 660, 691, 748, 1500, 1500, 0, 0},
+      {19, 668, 692, 758, 0, 1000, 0, 0},  {20, 701, 0, 778, 500, 2500, 0, 0},    {21, 0, 0, 0, 0, 500, 0, 0},
+      {22, 644, 687, 728, 0, 0, 3, 0},     {23, 628, 0, 708, 100, 100, 0, 0},     {25, 628, 0, 708, 100, 100, 0, 0},
   };
   for (const Case& c : cases) {
     auto tile = makeTile(c.code);
@@ -112,11 +110,11 @@ TEST_F(TileTest, BonusesComeFromLevelCodesKindsAndBonusCells) {
     Int32 kind;
     UInt16 picture, points;
   } cases[] = {
-      {23, 19, 1, 788, 2500},  {23, 20, 2, 797, 2500},   {23, 21, 4, 800, 4000},  {23, 22, 6, 805, 4000},
-      {23, 23, 7, 801, 5000},  {23, 24, 8, 798, 5000},   {23, 25, 10, 806, 5000}, {23, 26, 11, 807, 10000},
-      {23, 27, 13, 799, 25000}, {23, 28, 14, 791, 25000}, {23, 9, 9, 789, 5000},   {23, 12, 12, 790, 10000},
-      {23, 3, 3, 796, 2500},   {25, 18, 16, 793, 1000},  {26, 18, 17, 795, 30000}, {27, 18, 15, 792, 1000},
-      {23, 18, 18, 0, 0},      {0, 5, 18, 0, 0},
+      {23, 19, 1, 788, 2500},   {23, 20, 2, 797, 2500},   {23, 21, 4, 800, 4000},   {23, 22, 6, 805, 4000},
+      {23, 23, 7, 801, 5000},   {23, 24, 8, 798, 5000},   {23, 25, 10, 806, 5000},  {23, 26, 11, 807, 10000},
+      {23, 27, 13, 799, 25000}, {23, 28, 14, 791, 25000}, {23, 9, 9, 789, 5000},    {23, 12, 12, 790, 10000},
+      {23, 3, 3, 796, 2500},    {25, 18, 16, 793, 1000},  {26, 18, 17, 795, 30000}, {27, 18, 15, 792, 1000},
+      {23, 18, 18, 0, 0},       {0, 5, 18, 0, 0},
   };
   for (const Case& c : cases) {
     auto tile = makeTile(c.code, 200, 300, c.bonus);
@@ -140,8 +138,8 @@ TEST_F(TileTest, HitAreaIsTheSquareBelowTheHitOffsetWithInclusiveEdges) {
     Int16 x, y;
     bool hit;
   } cases[] = {
-      {100, 241, true}, {186, 327, true}, {150, 280, true}, {99, 241, false},  {100, 240, false},
-      {187, 300, false}, {150, 328, false}, {150, 200, false},
+      {100, 241, true},  {186, 327, true},  {150, 280, true},  {99, 241, false},
+      {100, 240, false}, {187, 300, false}, {150, 328, false}, {150, 200, false},
   };
   for (const Case& c : cases) EXPECT_EQ(tile->hitTest(c.x, c.y), c.hit) << c.x << ", " << c.y;
 }
@@ -231,9 +229,9 @@ TEST_F(TileTest, EachFrameOfAFallLastsMoreThanTenHundredthsAndThenTheTileIsGone)
     Int32 state;
     Int32 mode;
   } rows[] = {
-      {5, 0, appTileFalling, appAnimRunning},   {6, 1, appTileFalling, appAnimRunning},
-      {59, 9, appTileFalling, appAnimRunning},  {60, 0, appTileGone, appAnimRunning},
-      {119, 9, appTileGone, appAnimRunning},    {120, 0, appTileGone, appAnimIdle},
+      {5, 0, appTileFalling, appAnimRunning},  {6, 1, appTileFalling, appAnimRunning},
+      {59, 9, appTileFalling, appAnimRunning}, {60, 0, appTileGone, appAnimRunning},
+      {119, 9, appTileGone, appAnimRunning},   {120, 0, appTileGone, appAnimIdle},
   };
   auto tile = makeTile(17);
   tile->startFall();
@@ -483,6 +481,25 @@ TEST_F(TileTest, RestoringKeepsTheBonusAndSlideTimeAndDropsFragments) {
   EXPECT_EQ(restored->m_bonusPoints, 4000);
   EXPECT_EQ(restored->m_stepAnimTime, 30);
   EXPECT_EQ(restored->m_points, 100);
+}
+
+TEST_F(TileTest, ATamperedSaveRestoresATileThatNeitherCrashesNorDraws) {
+  auto tampered = makeTile(0, 200, 300);
+  tampered->m_state = 7;
+  tampered->m_bonus = 99;
+  tampered->m_stepAnimTime = 0;
+  tampered->m_type = 1000;
+  auto restored = saveAndRestore(*tampered, 5);
+  restored->setPosition(200, 300);
+  EXPECT_EQ(restored->m_bonusPoints, 0);
+  restored->startSlide(286);
+  EXPECT_EQ(restored->getSlideOffset(10), 86) << "a slide of no duration covers its distance at once";
+  restored->update(10, restored->getSlideOffset(10));
+  EXPECT_EQ(restored->m_x, 286);
+  EXPECT_EQ(restored->m_sliding, 0);
+  restored->m_blobID = 628;
+  drawTile(*restored);
+  EXPECT_FALSE(anythingDrawn(150, 250, 400, 400)) << "a tile of no known state draws nothing";
 }
 
 TEST_F(TileTest, AValueOfTheDefaultIsNotStored) {

@@ -31,11 +31,11 @@ enum : Int16 {
   kGameObjBonusH = 18,
   kGameObjSparkleW = 16,  // 450-457
   kGameObjSparkleH = 10,
-  kGameObjFrameSize = 10,    // 200-207: the trophy alert's corners and edges
-  kGameObjTrophySize = 20,   // 993-1012: trophy pictures
-  kGameObjGlyphW = 5,        // glyphs of fonts 0 and 809
+  kGameObjFrameSize = 10,   // 200-207: the trophy alert's corners and edges
+  kGameObjTrophySize = 20,  // 993-1012: trophy pictures
+  kGameObjGlyphW = 5,       // glyphs of fonts 0 and 809
   kGameObjGlyphH = 8,
-  kGameObjFloaterHeight = 9, // picture 58
+  kGameObjFloaterHeight = 9,  // picture 58
 };
 
 // The glyph order of the fixture's font manager: font F draws character i
