@@ -122,6 +122,14 @@ void CAppTile::stopAnimation() {
   m_animFrames = 0;
 }
 
+void CAppTile::runAnimation(Int32 state, UInt8 frames) {
+  m_state = state;
+  m_animMode = appAnimRunning;
+  m_animFrames = frames;
+  m_animFrame = 0;
+  m_animTimer = 0;
+}
+
 void CAppTile::applyType() {
   stopAnimation();
   m_overlayBlobID = 0;
@@ -221,11 +229,7 @@ bool CAppTile::hitTest(Int16 px, Int16 py) const {
 void CAppTile::spend() {
   if (m_type == kCrumble) {
     m_type = kUsedCrumble;
-    m_state = appTileBreaking;
-    m_animMode = appAnimRunning;
-    m_animFrames = kBreakFrames;
-    m_animFrame = 0;
-    m_animTimer = 0;
+    runAnimation(appTileBreaking, kBreakFrames);
   } else if (m_type >= kPushFirst && m_type <= kPowerPushLast) {
     m_type = kPlain;
     m_overlayBlobID = 0;
@@ -234,21 +238,13 @@ void CAppTile::spend() {
 }
 
 void CAppTile::startFall() {
-  m_state = appTileFalling;
   m_blobID = m_fallStartID;
-  m_animMode = appAnimRunning;
-  m_animFrames = kFallFrames;
-  m_animFrame = 0;
-  m_animTimer = 0;
+  runAnimation(appTileFalling, kFallFrames);
   markDirty();
 }
 
 void CAppTile::startTransform() {
-  m_state = appTileTransforming;
-  m_animMode = appAnimRunning;
-  m_animFrames = kSparkleFrames;
-  m_animFrame = 0;
-  m_animTimer = 0;
+  runAnimation(appTileTransforming, kSparkleFrames);
   m_overlayBlobID = 0;
 }
 

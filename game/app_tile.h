@@ -120,6 +120,8 @@ class CAppTile : public CVXFObject {
  private:
   void link();
   void stopAnimation();
+  // Enters the state with its frame animation running from its first frame.
+  void runAnimation(Int32 state, UInt8 frames);
   void animationStep(Int32 dt);
   void updateFragments();
   VXRect tileRect() const;
