@@ -1,18 +1,6 @@
-// Stand-ins until the graphics facade, the font manager, the load screen
-// and the menu handler land: the screen is always wholly dirty, nothing is
-// drawn, and no menu ever opens.
+// Stand-in until the menu handler lands: no menu ever opens.
 #include "KOR/vx_pending_forms.h"
 
-#include "KOR/vx_display_metrics_base.h"
-#include "KOR/vx_graphics.h"
-
-CVXFLoadScreen::CVXFLoadScreen(CVXFObject* parent) : CVXFObject(parent) {}
-void CVXFLoadScreen::open() {}
-void CVXFLoadScreen::close() {}
-void CVXFLoadScreen::step() {
-  if (m_stepsDone < m_stepTotal) ++m_stepsDone;
-}
-bool CVXFLoadScreen::isDone() const { return m_stepsDone >= m_stepTotal; }
 
 CVXFMenuHandler::CVXFMenuHandler(CVXFObject* parent) : CVXFObject(parent) { setKind(vxfKindMenuHandler, this); }
 VXStatus CVXFMenuHandler::loadMenu(UInt16) { return vxErrNone; }

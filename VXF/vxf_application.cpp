@@ -8,9 +8,14 @@
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_image.h"
 #include "KOR/vx_platform.h"
+#include "KOR/vx_resource_manager.h"
 #include "KOR/vx_startup.h"
 #include "KOR/vx_tessel_base.h"
 #include "VXF/vxf_audio_manager.h"
+#include "VXF/vxf_font_manager.h"
+#include "VXF/vxf_graphics.h"
+#include "VXF/vxf_load_screen.h"
+#include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_metrics.h"
@@ -31,6 +36,9 @@ const Int16 kDebugBoxSize = 10;
 const UInt16 kDebugBoxAlpha = 150;
 
 const LayoutTable* gLayoutTable = nullptr;
+// The core resource manager's default layout table, as the base display
+// profile selection hands it out.
+LayoutTable gScaleTable = {nullptr, 0};
 
 struct ScaleChoice {
   UInt16 code;
@@ -183,9 +191,12 @@ VXStatus CVXFApplication::registerClasses() {
 
 const LayoutTable* CVXFApplication::selectDisplayProfile(UInt16 displayCode) {
   selectScaleFunctions(displayCode);
-  // This program's resources carry no scale table of their own; the game
-  // hands its built-in layout table over instead.
-  return nullptr;
+  const UInt16* values = m_resources ? m_resources->getScaleTable() : nullptr;
+  if (!values || !gVXResourceManager) return nullptr;
+  const UInt32 count = gVXResourceManager->scaTableCount();
+  gScaleTable.values = reinterpret_cast<const Int16*>(values);
+  gScaleTable.count = UInt16(count > 0xFFFF ? 0xFFFF : count);
+  return &gScaleTable;
 }
 
 VXStatus CVXFApplication::init() {
@@ -201,6 +212,8 @@ VXStatus CVXFApplication::init() {
   if (!m_resources) {
     m_resources = new (std::nothrow) CVXFResourceManager(this);
     if (!m_resources) return fail(161, vxErrNoMemory);
+    status = m_resources->init();
+    if (status < 0) return status;
   }
   loadStep();
 
@@ -279,6 +292,7 @@ void CVXFApplication::releaseServices() {
     loadStep();
   }
   if (m_resources) {
+    m_resources->unloadAll();
     delete m_resources;
     m_resources = nullptr;
     loadStep();

@@ -6,15 +6,18 @@
 // from it.
 #pragma once
 
-#include "KOR/vx_pending_forms.h"
 #include "KOR/vx_types.h"
 #include "VXF/vxf_class_registry.h"
 #include "VXF/vxf_object.h"
 
 class CVXFAudioManager;
 class CVXFControls;
+class CVXFFontManager;
 class CVXFForm;
+class CVXFGraphics;
+class CVXFLoadScreen;
 class CVXFMetrics;
+class CVXFResourceManager;
 class CVXFUI;
 class VXDisplayMetricsBase;
 class VXTesselBase;

@@ -6,11 +6,14 @@
 // vxfNotHandled.
 #pragma once
 
-#include "KOR/vx_pending_forms.h"
 #include "KOR/vx_types.h"
 #include "VXF/vxf_object.h"
 
+class CVXFFontManager;
 class CVXFFormCore;
+class CVXFGraphics;
+class CVXFMenuHandler;
+class CVXFResourceManager;
 class CVXFGadget;
 class CVXFGadgetHandler;
 class VXDataNode;

@@ -1,6 +1,9 @@
 #include "VXF/vxf_form_core.h"
 
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_graphics.h"
+#include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_gadget_handler.h"
 
 CVXFFormCore::CVXFFormCore(CVXFForm* form) : CVXFObject(form), m_form(form) {}

@@ -1,7 +1,10 @@
 #include "VXF/vxf_form_core_iform.h"
 
 #include "KOR/vx_byte_reader.h"
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_graphics.h"
+#include "VXF/vxf_resource_manager.h"
 
 namespace {
 const UInt16 kNone = 0xFFFF;
@@ -142,7 +145,7 @@ void CVXFFormCoreIForm::drawFrame() {
   }
   const UInt8 bodyAlpha = scaledAlpha(f->m_bodyAlpha, f->m_alpha);
   if (bodyAlpha > 0 && g->isRectDirty(&f->m_bodyRect)) {
-    if (m_bodyImage != kNone && g->getBlob(m_bodyImage) != nullptr)
+    if (m_bodyImage != kNone && g->getBlob(m_bodyImage))
       tileOver(m_bodyImage, f->m_bodyRect, bodyAlpha);
     else
       g->fillRect(&f->m_bodyRect, 0, bodyAlpha, f->m_bodyColour);

@@ -1,7 +1,10 @@
 #include "VXF/vxf_form_core_standard.h"
 
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_graphics.h"
+#include "VXF/vxf_resource_manager.h"
 
 namespace {
 const UInt16 kNone = 0xFFFF;

@@ -1,6 +1,7 @@
 #include "VXF/vxf_minimise.h"
 
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_graphics.h"
 
 CVXFMinimise::CVXFMinimise(CVXFObject* parent) : CVXFObject(parent) {
   setKind(vxfKindMinimise, this);

@@ -3,9 +3,10 @@
 // draws it.
 #pragma once
 
-#include "KOR/vx_pending_forms.h"
 #include "KOR/vx_types.h"
 #include "VXF/vxf_object.h"
+
+class CVXFGraphics;
 
 class CVXFMinimise : public CVXFObject {
  public:

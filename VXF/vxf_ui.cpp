@@ -4,6 +4,7 @@
 
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_load_screen.h"
 
 CVXFUI::CVXFUI(CVXFObject* parent) : CVXFObject(parent) { setKind(vxfKindUI, this); }
 

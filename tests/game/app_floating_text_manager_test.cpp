@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_graphics.h"
 #include "support/gameobj_test_support.h"
 
 namespace {

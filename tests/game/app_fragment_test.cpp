@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_graphics.h"
 #include "support/gameobj_test_support.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_random.h"
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_graphics.h"
 #include "game/app_fragment.h"
 #include "support/gameobj_test_support.h"
 
