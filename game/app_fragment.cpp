@@ -1,5 +1,7 @@
 #include "game/app_fragment.h"
 
+#include <cstdint>
+
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
@@ -7,10 +9,10 @@
 namespace {
 
 // Fine units per second gained each hundredth of a second.
-const Int32 kGravity = 100;
+const int64_t kGravity = 100;
 // The fade's per-hundredth step before the piece's own rate: 1.8 alpha units
 // per unit of fade rate.
-const Int32 kFadeStep = 180;
+const int64_t kFadeStep = 180;
 
 }  // namespace
 
@@ -45,18 +47,20 @@ UInt8 CAppObjectFragment::update() {
   // A piece with no application has nowhere to be drawn.
   if (!m_app || !m_app->m_graphics || !m_app->m_metrics) return 0;
   CVXFGraphics* graphics = m_app->m_graphics;
-  const Int32 dt = Int32(m_app->m_metrics->m_frameDelta);
+  // The frame delta is not bounded (a frame after a long pause is long), so
+  // the products are taken wide enough never to overflow.
+  const int64_t dt = int64_t(m_app->m_metrics->m_frameDelta);
 
   const VXRect old = rect();
   graphics->markRectDirty(&old);
 
   // A long frame must not wrap a falling piece's speed round to an upward one.
-  const Int16 speedY = Int16(Int32(m_speedY) + kGravity * dt);
+  const Int16 speedY = Int16(m_speedY + kGravity * dt);
   if (speedY >= m_speedY) m_speedY = speedY;
 
-  m_fineX = Int16(m_fineX + dt * Int32(m_speedX) / 100);
-  m_fineY = Int16(m_fineY + dt * Int32(m_speedY) / 100);
-  m_alpha = Int16(m_alpha - Int32(m_fadeRate) * Int32(Int16(kFadeStep * dt)) / 100);
+  m_fineX = Int16(m_fineX + dt * m_speedX / 100);
+  m_fineY = Int16(m_fineY + dt * m_speedY / 100);
+  m_alpha = Int16(m_alpha - int64_t(m_fadeRate) * Int16(kFadeStep * dt) / 100);
 
   const VXRect now = rect();
   const Int16 screenWidth = graphics->getScreenWidth();

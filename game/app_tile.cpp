@@ -1,5 +1,6 @@
 #include "game/app_tile.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "KOR/vx_data_node.h"
@@ -259,10 +260,10 @@ void CAppTile::startSlide(Int16 targetX) {
 Int16 CAppTile::getSlideOffset(Int32 dt) const {
   if (!m_sliding || !m_app || !m_graphics) return 0;
   if (m_x <= -3 * Int32(m_size) || m_x >= 2 * Int32(m_graphics->getScreenWidth())) return 0;
-  const Int32 distance = std::abs(m_slideDistance);
+  const int64_t distance = std::abs(int64_t(m_slideDistance));
   // A slide of no duration covers all its distance at once.
-  if (m_stepAnimTime == 0) return m_app->m_scaleXDiv(distance);
-  return m_app->m_scaleXDiv(distance * (Int32(m_slideTime) + dt) / Int32(m_stepAnimTime));
+  if (m_stepAnimTime == 0) return m_app->m_scaleXDiv(Int32(distance));
+  return m_app->m_scaleXDiv(Int32(distance * (m_slideTime + dt) / m_stepAnimTime));
 }
 
 void CAppTile::slideStep(Int32 dt, Int16 slideOffset) {

@@ -84,6 +84,13 @@ TEST_F(FragmentTest, ALongFrameKeepsTheVerticalSpeedFromWrapping) {
   piece.update();
   EXPECT_EQ(piece.m_speedY, 30000);
   EXPECT_EQ(piece.m_fineY, -6000 + 30000);
+
+  // The first frame after an hour's pause: the steps are taken without
+  // overflowing (the sanitizer build would stop here).
+  CAppObjectFragment fast(m_app, kBonus, 500, 300, 1000, -1000, 3);
+  setFrameDelta(360000);
+  fast.update();
+  EXPECT_EQ(fast.m_speedX, 26000);
 }
 
 TEST_F(FragmentTest, MarksWhereItWasAndWhereItIsAndDrawsAtHalfSizeOnlyWhereDirty) {
