@@ -333,6 +333,35 @@ TEST_F(TileTest, DrawsItsPictureOverlayAndBonusWhereTheBoardPutsThem) {
   EXPECT_EQ(blobAt(210, 310), 628);
 }
 
+TEST_F(TileTest, TheBlockerTopAndTheSparkleAreDrawnOnTheirOwn) {
+  // The board draws a blocker's top over the character.
+  auto blocker = makeTile(19, 200, 300);
+  clearFrame();
+  m_graphics->markAllDirty();
+  blocker->drawOverlay(false);
+  readFrame();
+  EXPECT_EQ(blobAt(210, 310), 692);
+  blocker->startFall();
+  clearFrame();
+  blocker->drawOverlay(false);
+  readFrame();
+  EXPECT_EQ(blobAt(210, 310), kNoBlob) << "only a tile in its normal state shows its top";
+
+  // The sparkle of the tile the board transforms, whatever its state, until
+  // its eight frames are done.
+  auto tile = makeTile(0, 200, 300);
+  tile->m_animFrame = 7;
+  clearFrame();
+  tile->drawSparkle();
+  readFrame();
+  EXPECT_EQ(blobAt(122, 278), 457);
+  tile->m_animFrame = 8;
+  clearFrame();
+  tile->drawSparkle();
+  readFrame();
+  EXPECT_EQ(blobAt(122, 278), kNoBlob);
+}
+
 TEST_F(TileTest, GapsAndUsedCrumbleTilesDrawNothingNotEvenTheirBonus) {
   for (Int32 code : {21, 24}) {
     auto tile = makeTile(code, 200, 300);
