@@ -9,13 +9,13 @@
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_platform.h"
 #include "KOR/vx_resource_holder.h"
-#include "KOR/vx_pending_forms.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_form_core_full_form.h"
 #include "VXF/vxf_form_core_iform.h"
 #include "VXF/vxf_form_core_standard.h"
 #include "VXF/vxf_gadget_handler.h"
+#include "VXF/vxf_menu_handler.h"
 
 namespace {
 
