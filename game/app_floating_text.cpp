@@ -16,6 +16,7 @@ const UInt16 kFont = 0;
 
 }  // namespace
 
+// Texts carry the tiles' short name; nothing looks them up by it.
 CAppFloater::CAppFloater(CVXFObject* parent) : CVXFObject(parent) { setName("tile"); }
 
 CAppFloater::~CAppFloater() {}
