@@ -212,7 +212,12 @@ TEST_F(ApplicationStartTest, InitMakesTheServicesAndALanguageChangeRestartsThem)
   EXPECT_NE(app.m_resources, nullptr);
   EXPECT_EQ(app.m_graphics->getDisplayCode(), 'T');
   EXPECT_EQ(vxfGetLayoutTable(), appLayoutTable());
-  EXPECT_EQ(app.classRegistry().size(), 1u);
+  EXPECT_EQ(app.classRegistry().size(), 5u);
+  const VXFGadgetTypeEntry* button = app.classRegistry().find("gdtButton");
+  ASSERT_NE(button, nullptr);
+  std::unique_ptr<CVXFObject> made(button->create());
+  EXPECT_STREQ(made->name(), "gdtButton");
+  EXPECT_EQ(app.classRegistry().createForm("gdtButton"), nullptr) << "a gadget class makes no form";
   VXTestForm* form = new VXTestForm("a");
   ASSERT_EQ(app.m_ui->formHandler()->openForm(1000, form, 0), vxErrNone);
   CVXFUI* oldUI = app.m_ui;
@@ -228,7 +233,7 @@ TEST_F(ApplicationStartTest, InitMakesTheServicesAndALanguageChangeRestartsThem)
   ASSERT_NE(app.m_ui, nullptr);
   EXPECT_EQ(app.m_ui->formHandler()->formCount(), 0u);
   EXPECT_EQ(app.selections, 2);
-  EXPECT_EQ(app.classRegistry().size(), 1u) << "the registry does not grow with each restart";
+  EXPECT_EQ(app.classRegistry().size(), 5u) << "the registry does not grow with each restart";
   EXPECT_EQ(app.exit(), vxErrNone);
   EXPECT_EQ(app.m_ui, nullptr);
   EXPECT_EQ(app.m_graphics, nullptr);

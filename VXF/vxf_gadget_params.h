@@ -1,0 +1,174 @@
+// The records shared by every gadget: the placement of one axis, the
+// creation parameters a gadget is initialised from (decoded from a form
+// resource's gadget record or filled by hand), and the event records a
+// gadget sends to its form.
+#pragma once
+
+#include "KOR/vx_types.h"
+
+class CVXFGadget;
+class VXByteReader;
+struct LayoutTable;
+
+// Where one axis of a gadget sits. Not anchored: position is the coordinate
+// itself. Anchored: layout sets position to the reference point of the
+// gadget anchorId (mode 0 near edge, 1 centre, 2 right edge, 4 bottom edge)
+// plus offset.
+struct VXFAnchor {
+  Int16 position = 0;
+  UInt8 anchored = 0;
+  UInt16 anchorId = 0xFFFF;
+  UInt8 mode = 0;
+  Int16 offset = 0;
+};
+
+// A cleared anchor: position 0, not anchored, following nothing.
+inline VXFAnchor vxfClearedAnchor() { return VXFAnchor{0, 0, 0xFFFF, 0, 0}; }
+
+// The type codes of gadget records; also the kind of the events they post.
+typedef UInt32 VXFGadgetType;
+enum : VXFGadgetType {
+  vxfGadgetButton = 1,
+  vxfGadgetSliderbar = 2,
+  vxfGadgetLabel = 3,
+  vxfGadgetCheckbox = 4,
+  vxfGadgetTextEntry = 5,
+  vxfGadgetKeyboard = 6,
+  vxfGadgetGraphic = 7,
+  vxfGadgetURL = 8,
+  vxfGadgetList = 9,
+  vxfGadgetTimer = 10,
+  vxfGadgetScrollText = 11,
+  vxfGadgetTable = 12,
+  vxfGadgetSpinner = 13,
+  vxfGadgetHandler = 14,
+  vxfGadgetDivider = 15,
+  vxfGadgetAudioSliderbar = 16,
+};
+
+// Bytes of the header every gadget record starts with.
+enum : UInt32 { vxfGadgetHeaderSize = 22 };
+
+// The fields each class takes from its record, after the common part.
+struct VXFButtonFields {
+  char* text;  // copied by the button; null: none
+  UInt16 normalImages[3];
+  UInt16 pressedImages[3];
+  UInt16 focusedImages[3];
+  UInt8 normalAlpha;
+  UInt8 pressedAlpha;
+  UInt8 focusedAlpha;
+  UInt16 fontId;
+  UInt16 minWidth;   // 0xFFFF: none
+  UInt16 minHeight;  // 0xFFFF: none
+};
+
+struct VXFLabelFields {
+  char* text;  // copied by the label; null: none
+  UInt16 width;   // 0xFFFF: the room in the handler
+  UInt16 height;  // 0xFFFF: follow the text
+  UInt16 fontId;
+};
+
+struct VXFGraphicFields {
+  UInt16 imageId;  // 0xFFFF: none
+  UInt8 alpha;
+  UInt16 width;   // 0xFFFF: the image's
+  UInt16 height;  // 0xFFFF: the image's
+};
+
+struct VXFDividerFields {
+  UInt16 leftImage;
+  UInt16 middleImage;
+  UInt16 rightImage;
+  UInt8 alpha;
+};
+
+struct VXFHandlerFields {
+  UInt16 frameImages[8];  // top-left, top, top-right, right, bottom-right, bottom, bottom-left, left
+  UInt8 frameAlpha;
+  UInt16 titleFont;
+  UInt16 titleAlpha;
+  UInt16 titleStringId;
+  UInt8 fillAlpha;
+  UInt16 fillColour;  // RGB565
+  UInt16 width;
+  UInt16 height;  // 0xFFFF: fit the children
+  UInt16 childCount;
+};
+
+struct VXFGadgetParams {
+  UInt16 id;
+  UInt32 type;
+  VXFAnchor hAnchor;
+  VXFAnchor vAnchor;
+  UInt32 alignment;
+  UInt16 padding;
+  UInt16 focusColour;  // RGB565
+  UInt8 focusAlpha;
+  UInt16 links[4];  // up, right, down, left
+  union {
+    VXFButtonFields button;
+    VXFLabelFields label;
+    VXFGraphicFields graphic;
+    VXFDividerFields divider;
+    VXFHandlerFields handler;
+  } typeFields;
+};
+
+// Parameters with cleared anchors, no links and every type field zero.
+VXFGadgetParams vxfMakeGadgetParams(UInt16 padding, UInt16 focusColour, UInt8 focusAlpha);
+
+// The extents that the percentages of a record refer to, and the layout
+// table that its table entries index (null reads 0).
+struct VXFRecordScale {
+  Int16 width;
+  Int16 height;
+  const LayoutTable* table;
+};
+
+// Decodes the 22-byte header at the reader's position into params (id,
+// type, anchors, alignment, links); only the anchor fields the flags call
+// for are written. False, with params untouched, when fewer than 22 bytes
+// remain.
+bool vxfReadGadgetHeader(VXByteReader& reader, const VXFRecordScale& scale, VXFGadgetParams* params);
+
+// A size field of a record: 0xFFFF (automatic) unchanged, else converted by
+// the flags byte of its axis. wideUnits selects the rule of the label's and
+// button's widths (flags & 0x1F: 0x10 percent, 0x11 table percent); the
+// others use flags & 0x18 (0x10 percent, 0x08 table percent).
+UInt16 vxfResolveGadgetSize(UInt16 value, UInt8 flags, Int16 extent, const LayoutTable* table,
+                            bool wideUnits);
+
+// The entry of the table at index, 0 without a table or past its end.
+Int16 vxfLayoutValue(const LayoutTable* table, UInt32 index);
+
+// The record's fixed length by type code; 0 for the variable-length types
+// (6, 12 and 14) and for codes outside 1..16.
+UInt16 vxfGadgetRecordLength(UInt32 type);
+
+// Posted by a gadget to its form's onControl; each kind fills its own fields.
+struct VXFGadgetEvent {
+  UInt16 id;
+  UInt32 kind;
+  UInt8 audioValue;
+  UInt8 audioOn;
+  UInt8 sliderValue;
+  UInt16 groupId;
+  UInt8 checked;
+  UInt16 listIndex;
+  UInt16 listItemId;
+  CVXFGadget* listItem;
+  UInt16 tableRow;
+  UInt8 spinnerValue;
+};
+
+// The form event types that the gadget handler raises.
+enum : UInt32 { vxfFormEventGadgetFocus = 9, vxfFormEventScrollRest = 11 };
+
+// Raised when a gadget takes the focus (type 9), and with type 11 alone when
+// a handler's kinetic scrolling comes to rest. It reads as a form event.
+struct VXFFocusEvent {
+  UInt32 type;
+  UInt16 gadgetId;
+};
