@@ -97,7 +97,8 @@ class CVXFAudioManager : public CVXFObject {
   VXStatus createScreamTrackerSong();
   // Plays song (null stops the music) on the voices from 4 up, making the
   // player from the song when there is none. The song is not taken over.
-  // The attach's status: vxErrNotSupported without voice control.
+  // The attach's status: vxErrNotSupported without a device or without
+  // voice control; vxErrNoMemory when no player can be made.
   VXStatus startSong(AuSong* song);
   // Restarts the manager's song from order entry track; a negative track
   // stops the music. Does nothing more than store the track while there is
