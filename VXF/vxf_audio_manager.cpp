@@ -1,14 +1,21 @@
 #include "VXF/vxf_audio_manager.h"
 
+#include <new>
+
 #include "KOR/vx_core_prefs.h"
 #include "KOR/vx_sample.h"
 #include "KOR/vx_sound.h"
+#include "KOR/vx_time.h"
 #include "VXF/vxf_application.h"
 #include "audio/au_audio_device.h"
+#include "audio/au_impulse_tracker_song.h"
 #include "audio/au_mixer.h"
 #include "audio/au_mixer_voice.h"
 #include "audio/au_multichannel_audio_device.h"
 #include "audio/au_sample_data.h"
+#include "audio/au_scream_tracker_song.h"
+#include "audio/au_song.h"
+#include "audio/au_song_player.h"
 
 namespace {
 
@@ -19,6 +26,8 @@ const UInt8 kCentrePan = 8;
 const UInt8 kHighestPan = 15;
 const Int16 kDefaultVoices = 6;
 const Int32 kEventIdMask = ~0x2000;
+// Long enough for a tick that took the old song to finish with it.
+const UInt32 kSongChangeWait = 10;
 
 UInt16 applied(UInt8 muted, UInt16 volume) {
   return muted ? 0 : UInt16((UInt32(gVXMasterVolume) * volume) >> 8);
@@ -49,12 +58,14 @@ VXStatus CVXFAudioManager::init() {
   m_device->enable(true);
   m_samples = gVXSoundTable;
   m_device->setSfxVolume(appliedEffectsVolume());
+  if (m_songPlayer) m_songPlayer->setVolume(appliedMusicVolume());
   return vxErrNone;
 }
 
 VXStatus CVXFAudioManager::update() { return m_device ? m_device->update() : VXStatus(vxErrNone); }
 
 VXStatus CVXFAudioManager::shutdown() {
+  releaseSong();
   if (m_device) m_device->enable(false);
   m_device = nullptr;
   m_samples = nullptr;
@@ -215,13 +226,19 @@ void CVXFAudioManager::setEffectsMuted(UInt8 muted) {
 
 UInt8 CVXFAudioManager::isEffectsMuted() const { return gVXSavedPrefs.trackerMuted1; }
 
-// Music plays as looped samples here: their voices change volume through
-// setVoiceVolume, so storing the value is all there is to do.
-void CVXFAudioManager::setMusicVolume(UInt16 volume) { gVXSavedPrefs.trackerVolume0 = volume; }
+// Music samples already playing on voices 4 and up change volume only
+// through setVoiceVolume; a song's player follows at once.
+void CVXFAudioManager::setMusicVolume(UInt16 volume) {
+  gVXSavedPrefs.trackerVolume0 = volume;
+  if (m_songPlayer) m_songPlayer->setVolume(appliedMusicVolume());
+}
 
 UInt16 CVXFAudioManager::getMusicVolume() const { return gVXSavedPrefs.trackerVolume0; }
 
-void CVXFAudioManager::setMusicMuted(UInt8 muted) { gVXSavedPrefs.trackerMuted0 = muted; }
+void CVXFAudioManager::setMusicMuted(UInt8 muted) {
+  gVXSavedPrefs.trackerMuted0 = muted;
+  if (m_songPlayer) m_songPlayer->setVolume(appliedMusicVolume());
+}
 
 UInt8 CVXFAudioManager::isMusicMuted() const { return gVXSavedPrefs.trackerMuted0; }
 
@@ -239,10 +256,12 @@ void CVXFAudioManager::setLoudness(Int32 loudness) { vxSoundSetLoudness(loudness
 Int32 CVXFAudioManager::getLoudness() const { return vxSoundGetLoudness(); }
 
 void CVXFAudioManager::silenceAll() {
+  if (m_songPlayer) m_songPlayer->setVolume(0);
   if (m_device) m_device->setSfxVolume(0);
 }
 
 void CVXFAudioManager::applyVolumes() {
+  if (m_songPlayer) m_songPlayer->setVolume(appliedMusicVolume());
   if (m_device) m_device->setSfxVolume(appliedEffectsVolume());
 }
 
@@ -292,4 +311,66 @@ Int32 CVXFAudioManager::notePeriodDelta(Int32 octave, Int32 note) {
   // Outside the table there is no period to compare.
   if (note < 0 || note > 11 || octave < 0 || octave > 31) return 0;
   return ((Int32(AuNotePeriodTable[note]) << 4) >> octave) - kNaturalPeriod;
+}
+
+void CVXFAudioManager::releaseSong() {
+  if (m_songPlayer) {
+    m_songPlayer->setSong(nullptr);
+    vxSleep(kSongChangeWait);
+  }
+  delete m_song;
+  m_song = nullptr;
+  delete m_songPlayer;
+  m_songPlayer = nullptr;
+}
+
+VXStatus CVXFAudioManager::createImpulseTrackerSong() {
+  releaseSong();
+  m_song = new (std::nothrow) AuImpulseTrackerSong();
+  return vxErrNotSupported;
+}
+
+VXStatus CVXFAudioManager::createScreamTrackerSong() {
+  releaseSong();
+  m_song = new (std::nothrow) AuScreamTrackerSong();
+  return vxErrNotSupported;
+}
+
+VXStatus CVXFAudioManager::startSong(AuSong* song) {
+  if (!m_songPlayer) {
+    // No player and no song: nothing plays, and nothing is there to stop.
+    if (!song) return vxErrNone;
+    m_songPlayer = song->createPlayer();
+    if (!m_songPlayer) return vxErrNoMemory;
+    m_songPlayer->setVolume(appliedMusicVolume());
+  }
+  // The first song voice is known before the song is given, so that the
+  // player fits the song's channels into the voices above the effect voices.
+  m_songPlayer->setFirstVoice(kEffectVoices);
+  m_songPlayer->setSong(nullptr);
+  vxSleep(kSongChangeWait);
+  m_songPlayer->setSong(song);
+  if (AuMixer* mixer = m_songPlayer->mixer()) {
+    AuMultichannelAudioDevice* device = mixerDevice();
+    if (device) device->lock();
+    mixer->stopAll();
+    if (device) device->unlock();
+  }
+  return m_songPlayer->attach(m_device);
+}
+
+VXStatus CVXFAudioManager::setMusicTrack(Int16 track) {
+  m_track = track;
+  if (!m_songPlayer && !m_song) return vxErrNone;
+  const VXStatus status = startSong(track >= 0 ? m_song : nullptr);
+  if (m_songPlayer) {
+    m_songPlayer->reset();
+    if (track >= 0) m_songPlayer->setStartOrder(track);
+  }
+  return status;
+}
+
+VXStatus CVXFAudioManager::setMusicTrackForced(Int16 track, UInt8 force) {
+  if (!force && track == m_track) return vxErrNone;
+  return setMusicTrack(track);
 }

@@ -28,7 +28,8 @@ class CVXFAudioManager : public CVXFObject {
   // sound table and applies the volumes; vxErrNoContext without a device.
   VXStatus init();
   VXStatus update();
-  // Forgets the device and shuts the core's sound down.
+  // Stops and deletes the song and its player, forgets the device and shuts
+  // the core's sound down.
   VXStatus shutdown();
   // n music voices after the 4 effect voices; -1 without a device or after
   // setupDefaultVoices.
@@ -89,12 +90,32 @@ class CVXFAudioManager : public CVXFObject {
   VXStatus setVoicePeriod(Int32 voice, Int32 period);
   VXStatus setVoicePan(Int32 voice, Int32 pan);
 
+  // Module songs. Each create stops and deletes the current song and player,
+  // then makes a new, empty song of its format, which the caller loads
+  // through song(); both return vxErrNotSupported.
+  VXStatus createImpulseTrackerSong();
+  VXStatus createScreamTrackerSong();
+  // Plays song (null stops the music) on the voices from 4 up, making the
+  // player from the song when there is none. The song is not taken over.
+  // The attach's status: vxErrNotSupported without a device or without
+  // voice control; vxErrNoMemory when no player can be made.
+  VXStatus startSong(AuSong* song);
+  // Restarts the manager's song from order entry track; a negative track
+  // stops the music. Does nothing more than store the track while there is
+  // neither a song nor a player.
+  VXStatus setMusicTrack(Int16 track);
+  // The same, except that without force the current track changes nothing.
+  VXStatus setMusicTrackForced(Int16 track, UInt8 force);
+
   // The applied volumes: 0 when muted, else the master volume's share.
   UInt16 appliedEffectsVolume() const;
   UInt16 appliedMusicVolume() const;
 
   AuAudioDevice* device() const { return m_device; }
   Int16 track() const { return m_track; }
+  // The song the creates made (owned by the manager) and the player.
+  AuSong* song() const { return m_song; }
+  AuSongPlayer* songPlayer() const { return m_songPlayer; }
 
  private:
   // The device as the one that owns a mixer; null otherwise.
@@ -109,13 +130,16 @@ class CVXFAudioManager : public CVXFObject {
   template <typename F>
   VXStatus withControlledVoice(Int32 voice, F change);
   void setVoicesInUse(UInt16 count);
+  // Takes the song off the player, lets a tick in progress finish, then
+  // deletes the song and the player.
+  void releaseSong();
 
   Int32 m_soundCount = 128;
   AuAudioDevice* m_device = nullptr;
   VXSample** m_samples = nullptr;
-  // Held for the module players; nothing in this program starts a song.
-  [[maybe_unused]] AuSongPlayer* m_songPlayer = nullptr;
-  [[maybe_unused]] AuSong* m_song = nullptr;
+  // Nothing in this program starts a song: music plays as looped samples.
+  AuSongPlayer* m_songPlayer = nullptr;
+  AuSong* m_song = nullptr;
   Int16 m_track = -1;
   UInt8 m_defaultVoicesSet = 0;
   UInt8 m_voicesSet = 0;

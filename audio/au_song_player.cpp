@@ -157,6 +157,13 @@ void AuSongPlayer::setSong(AuSong* song) {
   unlockAfterChange(locked);
 }
 
+void AuSongPlayer::setStartOrder(Int32 order) {
+  const bool locked = lockForChange();
+  resetLocked();
+  m_order = order < 0 ? 0 : order;
+  unlockAfterChange(locked);
+}
+
 Int32 AuSongPlayer::tickCallback(AuMixer*, void* context, Int32 framesSinceLastTick) {
   return static_cast<AuSongPlayer*>(context)->runTick(framesSinceLastTick);
 }

@@ -52,6 +52,11 @@ class AuSongPlayer {
   // Changes the song (null stops playing) and resets. A song of another
   // format is taken as null.
   virtual void setSong(AuSong* song);
+  // Resets and then starts the song at order entry order instead of entry 0
+  // (an entry past the order list plays entry 0). Both happen under the
+  // player mutex in one step, so a tick cannot slip in between and start
+  // entry 0's first row.
+  void setStartOrder(Int32 order);
 
   // Called by a mixer that goes away (with the device that embeds it): every
   // player on it forgets it, so a player deleted after its device touches
