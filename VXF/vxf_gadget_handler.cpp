@@ -82,7 +82,24 @@ CVXFGadgetHandler::CVXFGadgetHandler(CVXFObject* parent) : CVXFGadget(parent) {
 
 CVXFGadgetHandler::~CVXFGadgetHandler() { removeAllGadgets(); }
 
+bool CVXFGadgetHandler::holdsNode(const VXFGadgetNode* target) const {
+  if (!target) return false;
+  for (VXFGadgetNode* n = m_head; n; n = n->next) {
+    if (n == target) return true;
+    const CVXFGadgetHandler* nested = asHandler(n->gadget);
+    if (nested && nested->holdsNode(target)) return true;
+  }
+  return false;
+}
+
+void CVXFGadgetHandler::dropFocusInside() {
+  // The root's focus may name a node of this handler; it must not outlive it.
+  CVXFGadgetHandler* root = getRootHandler();
+  if (root != this && holdsNode(root->m_focusNode)) root->m_focusNode = nullptr;
+}
+
 void CVXFGadgetHandler::removeAllGadgets() {
+  dropFocusInside();
   VXFGadgetNode* node = m_head;
   while (node) {
     VXFGadgetNode* next = node->next;
@@ -175,6 +192,12 @@ VXStatus CVXFGadgetHandler::removeGadget(UInt16 id) {
   // outlive it.
   if (root->m_focusNode == node) root->m_focusNode = nullptr;
   if (m_focusNode == node) m_focusNode = nullptr;
+  // A handler taken away takes the focus of any gadget inside it along.
+  CVXFGadgetHandler* removedHandler = asHandler(node->gadget);
+  if (removedHandler && removedHandler->holdsNode(root->m_focusNode)) {
+    root->m_focusNode->gadget->setFocused(0, 1);
+    root->m_focusNode = nullptr;
+  }
   unlink(node);
   CVXFGadget* gadget = node->gadget;
   UInt16 links[4];

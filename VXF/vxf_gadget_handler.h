@@ -223,6 +223,8 @@ class CVXFGadgetHandler : public CVXFGadget {
   Int16 frameVertical() const;
   void frameDraw(const VXRect& rect, UInt16 alpha);
   void unlink(VXFGadgetNode* node);
+  bool holdsNode(const VXFGadgetNode* target) const;
+  void dropFocusInside();
   void clearScroll();
 };
 

@@ -362,6 +362,28 @@ TEST_F(GadgetHandlerTest, RemovingTheFocusedGadgetMovesTheFocus) {
   EXPECT_EQ(root->getFocusedId(), 0xFFFF) << "the only focusable gadget gone: no focus";
 }
 
+TEST_F(GadgetHandlerTest, RemovingAPanelTakesTheFocusInsideItAlong) {
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
+  addProbe(root, 1, 0, 0);
+  CVXFGadgetHandler* panel = new CVXFGadgetHandler(root);
+  panel->m_id = 5;
+  root->addGadget(nullptr, panel);
+  addProbe(panel, 6, 0, 0);
+  root->setFocus(6, 0);
+  ASSERT_EQ(root->getFocusedId(), 6);
+  EXPECT_EQ(root->removeGadget(5), vxErrNone);
+  EXPECT_EQ(root->getFocusedId(), 0xFFFF);
+  EXPECT_EQ(root->handleKey(vxKeyTab, 1), vxfNotHandled) << "no focus left that names a freed gadget";
+
+  CVXFGadgetHandler* other = new CVXFGadgetHandler(root);
+  root->addGadget(nullptr, other);
+  ProbeGadget* inside = addProbe(other, 7, 0, 0);
+  root->setFocus(7, 0);
+  other->removeAllGadgets();
+  EXPECT_EQ(root->getFocusedId(), 0xFFFF);
+  (void)inside;
+}
+
 TEST_F(GadgetHandlerTest, DrawingOrderMoves) {
   CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
   addProbe(root, 1, 0, 0);
