@@ -113,8 +113,9 @@ class CVXFAudioManager : public CVXFObject {
   Int32 m_soundCount = 128;
   AuAudioDevice* m_device = nullptr;
   VXSample** m_samples = nullptr;
-  AuSongPlayer* m_songPlayer = nullptr;
-  AuSong* m_song = nullptr;
+  // Held for the module players; nothing in this program starts a song.
+  [[maybe_unused]] AuSongPlayer* m_songPlayer = nullptr;
+  [[maybe_unused]] AuSong* m_song = nullptr;
   Int16 m_track = -1;
   UInt8 m_defaultVoicesSet = 0;
   UInt8 m_voicesSet = 0;

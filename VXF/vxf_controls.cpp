@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "KOR/vx_app_config.h"
-#include "KOR/vx_pending_framework.h"
+#include "VXF/vxf_resource_handle.h"
+#include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_key_map.h"
 #include "game/app_key_bindings.h"

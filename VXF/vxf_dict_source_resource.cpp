@@ -2,7 +2,8 @@
 
 #include <new>
 
-#include "KOR/vx_pending_framework.h"
+#include "VXF/vxf_resource_handle.h"
+#include "VXF/vxf_resource_manager.h"
 
 CVXFDictSourceResource::CVXFDictSourceResource(CVXFDict* dict)
     : CVXFDictSource(dict), m_handle(new (std::nothrow) VXFResourceHandle()) {}

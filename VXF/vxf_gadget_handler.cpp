@@ -12,6 +12,7 @@
 #include "KOR/vx_time.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_gadget_button.h"
+#include "VXF/vxf_form.h"
 #include "VXF/vxf_gadget_divider.h"
 #include "VXF/vxf_gadget_graphic.h"
 #include "VXF/vxf_gadget_label.h"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "audio/au_song_player.h"
+
 namespace {
 
 constexpr Int32 kMasterNumerator = 768;
@@ -52,6 +54,8 @@ bool holdsFrame(const UInt8* p, const UInt8* begin, const UInt8* end, Int32 fram
 }
 
 }  // namespace
+
+AuMixer::~AuMixer() { AuSongPlayer::forgetMixer(this); }
 
 void AuMixer::init(UInt16 voicesInUse) {
   m_voicesInUse = Int16(voicesInUse > kVoiceCount ? kVoiceCount : voicesInUse);

@@ -18,6 +18,8 @@ class AuMixer {
   static constexpr Int32 kVoiceCount = 32;
 
   AuMixer() = default;
+  // A song player still playing on this mixer forgets it.
+  ~AuMixer();
   AuMixer(const AuMixer&) = delete;
   AuMixer& operator=(const AuMixer&) = delete;
 
@@ -27,6 +29,14 @@ class AuMixer {
   void setStereo(UInt8 stereo) { m_stereo = stereo ? 1 : 0; }
   void stopAll();
   void setTickCallback(AuTickCallback fn, void* context);
+  // Zeroes the frames to and since the tick, so that the next rendered frame
+  // runs the tick callback at once (a player's reset).
+  void rescheduleTick() {
+    m_samplesToTick = 0;
+    m_samplesSinceTick = 0;
+  }
+  AuTickCallback tickCallback() const { return m_tickCallback; }
+  void* tickContext() const { return m_tickContext; }
   // Renders frames output frames (two samples each in stereo), running the
   // tick callback where it falls.
   void render(Int16* out, Int32 frames);

@@ -2,13 +2,32 @@
 
 #include <new>
 
+#include "KOR/vx_image.h"
 #include "KOR/vx_platform.h"
+#include "VXF/vxf_scale_functions.h"
+#include "game/app_layout_table.h"
 
 namespace {
 const Int32 kFastFrames = 25;
 const Int16 kFastFrameInterval = 2;
 const Int16 kIdleFrameInterval = 10;
+const UInt16 kDisplayCode = 'T';
+const DisplayProfile kDisplayProfile = {Int16(kDisplayCode), 32, 1024, 768, 0, {}};
 }  // namespace
+
+Int16 CAppApplication::getForcedDisplayProfile(const DisplayProfile** out) {
+  if (out) *out = &kDisplayProfile;
+  return 1;
+}
+
+const LayoutTable* CAppApplication::selectDisplayProfile(UInt16 displayCode) {
+  if (displayCode != kDisplayCode) return nullptr;
+  m_scaleXMul = scaleMul26;
+  m_scaleXDiv = scaleDiv26;
+  m_scaleYMul = scaleMul20;
+  m_scaleYDiv = scaleDiv20;
+  return appLayoutTable();
+}
 
 void CAppApplication::onFrame() {
   if (m_fastFrameCount < kFastFrames) ++m_fastFrameCount;

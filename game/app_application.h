@@ -11,6 +11,11 @@ class CAppApplication : public CVXFApplication {
 
   // Frames come every 2 hundredths for 24 frames after input, then every 10.
   void onFrame() override;
+  // The one built-in screen variant: 'T', 1024 x 768 at 32 bits.
+  Int16 getForcedDisplayProfile(const DisplayProfile** out) override;
+  // 'T' scales by 26 across and 20 down and uses the built-in layout table;
+  // any other code has no table.
+  const LayoutTable* selectDisplayProfile(UInt16 displayCode) override;
   VXStatus init() override;
   Int16 draw() override;
   Int16 redraw() override;

@@ -11,6 +11,7 @@
 #include "KOR/vx_sound.h"
 #include "VXF/vxf_application.h"
 #include "audio/au_mixer.h"
+#include "audio/au_multichannel_audio_device.h"
 #include "audio/au_sample_data.h"
 #include "support/audio_fake_device.h"
 #include "support/audio_fixtures.h"
@@ -259,4 +260,23 @@ TEST_F(AudioManagerTest, VoiceControlsReachOnlyVoicesInUse) {
   EXPECT_EQ(CVXFAudioManager::notePeriodDelta(0, 0), 1712 * 16 - 1712);
   EXPECT_EQ(CVXFAudioManager::notePeriodDelta(4, 0), 0);
   EXPECT_EQ(CVXFAudioManager::notePeriodDelta(4, 12), 0) << "no note past the table";
+}
+
+TEST_F(AudioManagerTest, TheRealDeviceOpensThroughTheCoreAndPlaysOnItsMixer) {
+  AuAudioDevice::setFactory(nullptr);  // the SDL device, on SDL's dummy driver
+  ASSERT_EQ(m_audio->init(), vxErrNone);
+  AuMultichannelAudioDevice* device = dynamic_cast<AuMultichannelAudioDevice*>(gVXAudioDevice);
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(m_audio->setupVoices(4), vxErrNone);
+  EXPECT_EQ(device->getMixer()->voicesInUse(), 8);
+  EXPECT_EQ(device->sfxChannelCount(), 4);
+  m_audio->playEffectOnVoice(4001, 4, 3, 0, 256, 1, 1);
+  device->lock();
+  const bool playing = device->getMixer()->voice(4).isPlaying();
+  const UInt16 pan = device->getMixer()->voice(4).pan();
+  device->unlock();
+  EXPECT_TRUE(playing);
+  EXPECT_EQ(pan, 3);
+  EXPECT_EQ(m_audio->shutdown(), vxErrNone);
+  EXPECT_EQ(gVXAudioDevice, nullptr);
 }

@@ -85,7 +85,7 @@ std::string auTestTempDir(const std::string& name) {
 bool auTestWriteFile(const std::string& path, const std::vector<UInt8>& data) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  const bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   return std::fclose(f) == 0 && ok;
 }
 

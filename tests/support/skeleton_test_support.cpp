@@ -76,7 +76,10 @@ VXTestRecordingApp::~VXTestRecordingApp() { log.push_back("deleted"); }
 VXStatus VXTestRecordingApp::init() {
   log.push_back("init");
   if (initStatus < 0) return initStatus;
-  return CVXFApplication::init();
+  // The shell's tests need a running application, not the framework's
+  // services: no display, graphics or forms are made.
+  m_running = 1;
+  return vxErrNone;
 }
 
 VXStatus VXTestRecordingApp::exit() {

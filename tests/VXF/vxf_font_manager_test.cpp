@@ -1,0 +1,290 @@
+// The font manager over glyph fonts in a surfaceless context: glyph lookup
+// with its case fallbacks, measuring, line breaking and wrapping in tables of
+// cases, and the pixels of drawn text.
+#include "VXF/vxf_font_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KOR/vx_blob_set.h"
+#include "KOR/vx_graphics_pipe_opengles.h"
+#include "support/vxf_fwdraw_support.h"
+
+namespace {
+
+const VXTestRGBA kWhite = 0xFFFFFFFF;
+const VXTestRGBA kBlack = 0x000000FF;
+const VXTestRGBA kRed = 0xFF0000FF;
+const UInt32 kSetType = vxFourCC("vBST");
+
+// Font 100: every glyph 4 x 6, so a letter advances 5 (with its spacing)
+// and a space 4 (the first glyph's width, no spacing).
+const char kOrder[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?-'\"";
+const UInt16 kFont = 100;
+const UInt16 kQuoteIndex = 41;  // position of ' in kOrder; " follows
+
+// Font 200 for the glyph order "ABC": widths 3, 4 and 5.
+const UInt16 kSmallFont = 200;
+
+class FontManagerTest : public VXFDrawTest {
+ protected:
+  void SetUp() override {
+    VXFDrawTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string order = kOrder;
+    // The quotes are white with a red left column, so a mirrored one shows
+    // its red column on the right.
+    std::vector<UInt8> atlas = vxTestSolid(UInt32(order.size() * 4), 6, kWhite);
+    for (UInt32 q = kQuoteIndex; q < order.size(); ++q)
+      for (UInt32 y = 0; y < 6; ++y) vxTestSetPixel(atlas, UInt32(order.size() * 4), q * 4, y, kRed);
+    std::vector<VXBlobSpec> blobs;
+    for (size_t i = 0; i < order.size(); ++i) blobs.push_back(vxTestBlob(UInt16(kFont + i), 4, 6, UInt16(i * 4), 0));
+    m_source->put(kSetType, 1,
+                  vxTestBlobSet(atlas, UInt16(order.size() * 4), 6, vxPixelRGBA8888, blobs));
+    m_source->put(kSetType, 2, vxfFwdrawBlockSet(kSmallFont, {3, 4, 5}, 6, kWhite));
+    ASSERT_EQ(m_graphics->loadBlobSet(1, 0, 0), 0);
+    ASSERT_EQ(m_graphics->loadBlobSet(2, 0, 0), 0);
+    m_fonts = new CVXFFontManager(m_app);
+    m_app->m_fontManager = m_fonts;
+    ASSERT_EQ(m_fonts->init(kOrder), 0);
+  }
+
+  // Counts white (or red) pixels in a column range of the frame.
+  int lit(int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (pixel(x, y) != kBlack) ++n;
+    return n;
+  }
+
+  CVXFFontManager* m_fonts = nullptr;
+};
+
+TEST_F(FontManagerTest, InitNeedsAnApplicationWithGraphicsAndAGlyphOrder) {
+  CVXFFontManager orphan(nullptr);
+  EXPECT_EQ(orphan.init(kOrder), vxErrNoContext);
+  CVXFApplication bare;
+  CVXFFontManager noGraphics(&bare);
+  EXPECT_EQ(noGraphics.init(kOrder), vxErrNoContext);
+  CVXFFontManager noOrder(m_app);
+  EXPECT_EQ(noOrder.init(nullptr), vxErrNoContext);
+  CVXFFontManager empty(m_app);
+  EXPECT_EQ(empty.init(""), 0);
+  EXPECT_EQ(empty.getGlyph('A', kFont), nullptr);
+  EXPECT_EQ(m_fonts->lineGap(), 2);
+  EXPECT_EQ(m_fonts->textMargin(), 2);
+  EXPECT_EQ(m_fonts->graphics(), m_graphics);
+}
+
+TEST_F(FontManagerTest, LettersFallBackToTheOtherCase) {
+  CVXFFontManager abc(m_app);
+  ASSERT_EQ(abc.init("ABC"), 0);
+  EXPECT_EQ(abc.getGlyph('b', kSmallFont), m_graphics->getBlob(kSmallFont + 1)) << "the upper-case glyph";
+  EXPECT_EQ(abc.charWidth('b', kSmallFont), 4);
+  EXPECT_EQ(abc.charWidth('C', kSmallFont), 5);
+  // Missing characters measure as wide as the first glyph and have no image;
+  // a space measures the space width.
+  EXPECT_EQ(abc.getGlyph('z', kSmallFont), nullptr);
+  EXPECT_EQ(abc.charWidth('z', kSmallFont), 3);
+  EXPECT_EQ(abc.getGlyph(' ', kSmallFont), nullptr);
+  EXPECT_EQ(abc.charWidth(' ', kSmallFont), 3);
+
+  CVXFFontManager lower(m_app);
+  ASSERT_EQ(lower.init("abc"), 0);
+  EXPECT_EQ(lower.getGlyph('C', kSmallFont), m_graphics->getBlob(kSmallFont + 2)) << "the lower-case glyph";
+}
+
+TEST_F(FontManagerTest, AGlyphPlacedFirstInTheOrderIsFound) {
+  CVXFFontManager punct(m_app);
+  ASSERT_EQ(punct.init("!AB"), 0);
+  EXPECT_EQ(punct.getGlyph('!', kSmallFont), m_graphics->getBlob(kSmallFont));
+  EXPECT_EQ(punct.getGlyph('B', kSmallFont), m_graphics->getBlob(kSmallFont + 2));
+}
+
+TEST_F(FontManagerTest, SwitchingFontsRefillsTheCache) {
+  CVXFFontManager abc(m_app);
+  ASSERT_EQ(abc.init("ABC"), 0);
+  EXPECT_EQ(abc.charWidth('C', kSmallFont), 5);
+  EXPECT_EQ(abc.charWidth('C', kFont), 4) << "the same character of another font";
+  EXPECT_EQ(abc.charWidth('C', kSmallFont), 5);
+}
+
+TEST_F(FontManagerTest, TextWidthAddsSpacingAfterGlyphsOnly) {
+  struct Case {
+    const char* text;
+    UInt16 maxChars;
+    UInt16 width;
+  } cases[] = {
+      {"ABC", 0, 0},        // no characters asked for
+      {"", 10, 0},          // empty
+      {"ABC", 0xFFFF, 15},  // three letters of 4 plus spacing 1
+      {"ABCDE", 3, 15},     // only the first three count
+      {"A B", 0xFFFF, 14},  // a space: 4, no spacing
+      {"A~", 0xFFFF, 9},    // no glyph for ~: the first glyph's width, no spacing
+      {"a\nb", 0xFFFF, 14}, // a newline is measured like any character without a glyph
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m_fonts->textWidth(c.text, kFont, c.maxChars), c.width) << '"' << c.text << "\" " << c.maxChars;
+}
+
+TEST_F(FontManagerTest, AlignOffsetsPlaceTheLineInItsBox) {
+  struct Case {
+    const char* text;
+    Int16 box;
+    UInt16 align;
+    Int16 offset;
+  } cases[] = {
+      {"AB", 30, 0, 0},  {"AB", 30, 1, 10}, {"AB", 30, 2, 20}, {"AB", 31, 1, 10}, {"AB", 30, 7, 0},
+      {"ABCDEFG", 30, 0, 0}, {"ABCDEFG", 30, 1, 0}, {"ABCDEFG", 30, 2, 0},  // wider than the box
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m_fonts->alignOffset(c.text, c.box, c.align, kFont), c.offset)
+        << '"' << c.text << "\" box " << c.box << " align " << c.align;
+}
+
+TEST_F(FontManagerTest, LineLengthBreaksBeforeTheLastSpace) {
+  struct Case {
+    const char* text;
+    Int16 start, maxWidth;
+    UInt8 breakAnywhere;
+    Int16 length;
+    UInt16 width;
+  } cases[] = {
+      {"one two", 0, 29, 0, 3, 34},       // room for six: the line ends before the space
+      {"one two", 0, 29, 1, 5, 34},       // anywhere: the overflowing position minus one
+      {"one two", 0, 100, 0, 7, 34},      // everything fits
+      {"abcdefgh", 0, 12, 0, 1, 15},      // no space: the overflowing position minus one
+      {"ab\ncd", 0, 100, 0, 2, 14},       // a newline ends the line, its width included
+      {"one two three", 4, 100, 0, 9, 44},
+      {"one two three", 4, 12, 1, 1, 15},  // counted from the start
+      {"abc", 3, 10, 0, 0, 0},            // at the end
+      {"", 0, 10, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    UInt16 width = 0xEEEE;
+    EXPECT_EQ(m_fonts->lineLength(c.text, c.start, c.maxWidth, kFont, c.breakAnywhere, &width), c.length)
+        << '"' << c.text << "\" from " << c.start << " in " << c.maxWidth;
+    if (*c.text) {
+      EXPECT_EQ(width, c.width) << '"' << c.text << "\" from " << c.start;
+    }
+  }
+}
+
+TEST_F(FontManagerTest, FitFromEndCountsWhatFitsBeforeAPosition) {
+  struct Case {
+    const char* text;
+    Int16 n, maxWidth;
+    UInt8 breakAnywhere;
+    Int16 fit;
+  } cases[] = {
+      {"ab cd", 5, 100, 0, 5},  // everything fits, the terminator measured too
+      {"ab cd", 5, 20, 0, 3},   // back to the space
+      {"ab cd", 5, 12, 0, 1},   // no space passed: one short of the overflow
+      {"ab cd", 5, 20, 1, 3},
+      {"ab\ncd", 5, 100, 0, 3},  // a newline at 2 limits it to 5 - 2
+      {"ab cd", 0, 100, 0, 0},
+      {"ab", 40, 100, 0, 2},  // never past the terminator
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m_fonts->fitFromEnd(c.text, c.n, c.maxWidth, kFont, c.breakAnywhere), c.fit)
+        << '"' << c.text << "\" n " << c.n << " in " << c.maxWidth;
+}
+
+TEST_F(FontManagerTest, MeasureWrappedBreaksTextIntoLines) {
+  struct Case {
+    const char* text;
+    Int16 maxWidth;
+    UInt16 maxHeight;
+    Int16 width, height;
+    UInt16 longest, lines;
+  } cases[] = {
+      {"hi", 100, 100, 11, 6, 2, 1},               // one line: its width and the spacing
+      {"one two three", 40, 100, 40, 12, 7, 2},    // "one two" / "three"; the overflow counts, held to 40
+      {"a\nb", 100, 100, 10, 12, 1, 2},            // the newline's width is part of the first line
+      {"aa bb cc", 12, 6, 12, 6, 2, 1},            // stops once the height reaches the limit
+      {"aa bb cc", 12, 100, 12, 18, 2, 3},
+      {"abcdefgh", 12, 100, 12, 42, 2, 7},         // a long word breaks one short of the overflow
+      {"", 100, 100, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    VXRect size = {{7, 9}, {-1, -1}};
+    UInt16 longest = 99, lines = 99;
+    m_fonts->measureWrapped(c.text, kFont, c.maxWidth, &size, &longest, &lines, c.maxHeight);
+    EXPECT_EQ(size.extent.x, c.width) << '"' << c.text << '"';
+    EXPECT_EQ(size.extent.y, c.height) << '"' << c.text << '"';
+    EXPECT_EQ(longest, c.longest) << '"' << c.text << '"';
+    EXPECT_EQ(lines, c.lines) << '"' << c.text << '"';
+    EXPECT_EQ(size.topLeft.x, 7);
+    EXPECT_EQ(size.topLeft.y, 9);
+  }
+  // The facade forwards to the same measurement.
+  VXRect size = {};
+  UInt16 longest = 0, lines = 0;
+  m_graphics->measureTextWrapped("one two three", kFont, 40, &size, &longest, &lines, 100);
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(m_graphics->getFontLineHeight(kFont), 6);
+  EXPECT_EQ(m_graphics->getFontBaseline(kFont), 6);
+}
+
+TEST_F(FontManagerTest, DrawTextPlacesGlyphsAndSkipsSpacesAndMissingCharacters) {
+  m_graphics->drawTextInBox("A B~C", 2, 3, 60, 0, kFont, 255);
+  readFrame();
+  // A at 2, space 4 wide, B at 11, ~ (no glyph, 4 wide) undrawn, C at 20.
+  EXPECT_EQ(lit(2, 6, 3, 9), 24);
+  EXPECT_EQ(lit(6, 11, 3, 9), 0);
+  EXPECT_EQ(lit(11, 15, 3, 9), 24);
+  EXPECT_EQ(lit(15, 20, 3, 9), 0);
+  EXPECT_EQ(lit(20, 24, 3, 9), 24);
+  EXPECT_EQ(lit(0, 64, 0, 64), 72);
+
+  // Right-aligned and cut once the pen passes the box.
+  clearFrame();
+  m_graphics->drawTextInBox("AB", 0, 20, 30, 2, kFont, 255);
+  m_fonts->drawText("ABCDEFGHIJ", 0, 40, 12, 0, kFont, 255);
+  readFrame();
+  EXPECT_EQ(lit(20, 24, 20, 26), 24);
+  EXPECT_EQ(lit(25, 29, 20, 26), 24);
+  EXPECT_EQ(lit(0, 64, 40, 46), 3 * 24) << "pens 0, 5 and 10 lie inside 12";
+}
+
+TEST_F(FontManagerTest, StraightQuotesAlternateBetweenMirroredAndPlain) {
+  m_graphics->drawTextInBox("'A\"\"B'", 0, 0, 60, 0, kFont, 255);
+  readFrame();
+  // Pens 0, 10, 15, 25 hold the quotes: first and third mirrored (red on the
+  // right), second and fourth plain (red on the left).
+  const struct {
+    int pen;
+    bool mirrored;
+  } quotes[] = {{0, true}, {10, false}, {15, true}, {25, false}};
+  for (const auto& q : quotes) {
+    EXPECT_EQ(pixel(q.pen + (q.mirrored ? 3 : 0), 2), kRed) << "quote at " << q.pen;
+    EXPECT_EQ(pixel(q.pen + (q.mirrored ? 0 : 3), 2), kWhite) << "quote at " << q.pen;
+  }
+}
+
+TEST_F(FontManagerTest, TextBoxDrawsTheLineThatStartsOnItsBottomEdgeAndNoneBelow) {
+  // One letter per line (a letter and a space do not fit into 8); lines 6 high.
+  m_graphics->drawTextBlock("a b c d e", 0, 0, 8, 12, 0, kFont, 255);
+  readFrame();
+  EXPECT_EQ(lit(0, 4, 0, 6), 24);
+  EXPECT_EQ(lit(0, 4, 6, 12), 24);
+  EXPECT_EQ(lit(0, 4, 12, 18), 24) << "its top lies exactly on y + boxHeight";
+  EXPECT_EQ(lit(0, 64, 18, 64), 0);
+}
+
+TEST_F(FontManagerTest, TextIsDrawnOnlyWhereTheScreenIsDirty) {
+  m_graphics->clearDirtyGrid();
+  m_graphics->drawTextInBox("ABC", 0, 0, 60, 0, kFont, 255);
+  m_graphics->markRectDirty(0, 0, 20, 6);
+  m_graphics->drawTextInBox("ABC", 0, 10, 60, 0, kFont, 255);
+  readFrame();
+  EXPECT_EQ(lit(0, 64, 0, 64), 0) << "marks count only once promoted";
+  m_graphics->promoteDirty();
+  m_graphics->drawTextInBox("ABC", 0, 10, 60, 0, kFont, 255);
+  readFrame();
+  EXPECT_EQ(lit(0, 64, 10, 16), 72);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "support/vxf_form_fixtures.h"
+
+#include <cstdio>
+
+#include "KOR/vx_data_node.h"
+#include "KOR/vx_platform.h"
+#include "KOR/vx_resource_manager.h"
+#include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_graphics.h"
+#include "VXF/vxf_ui.h"
+#include "support/vx_test_resource_source.h"
+
+std::vector<UInt8> vxTestFormResource(const VXTestFormSpec& spec) {
+  VXByteWriter w;
+  for (UInt16 id : spec.frameImages) w.u16(id);
+  w.u8(spec.frameAlpha);
+  for (UInt16 id : spec.titleImages) w.u16(id);
+  w.u8(spec.titleAlpha);
+  w.u16(spec.titleFontId);
+  w.u8(spec.titleTextAlpha);
+  w.u16(spec.titleStringId);
+  w.u8(spec.bodyAlpha);
+  for (UInt8 c : spec.body) w.u8(c);
+  w.u8(spec.focusAlpha);
+  for (UInt8 c : spec.focus) w.u8(c);
+  w.u16(spec.width);
+  w.u16(spec.height);
+  w.u16(spec.menuId);
+  w.u16(spec.flags);
+  if (spec.flags & 1) {
+    w.u16(UInt16(spec.coreData.size()));
+    w.bytes(spec.coreData.data(), UInt32(spec.coreData.size()));
+  }
+  w.u16(spec.paddingIndex);
+  w.u16(spec.focusId);
+  w.u16(spec.gadgetCount);
+  return w.take();
+}
+
+std::vector<std::string> VXTestForm::log;
+
+VXTestForm::VXTestForm(const char* name) {
+  setName(name);
+  tag = name && *name ? name : "form";
+}
+
+Int16 VXTestForm::onFormEvent(const VXFFormEvent* event) {
+  log.push_back(tag + " event " + std::to_string(event->type));
+  if (event->type == vxfFormLoaded) loadedData.assign(event->data, event->data + event->length);
+  return vxfNotHandled;
+}
+
+Int16 VXTestForm::onKey(const VXFKeyEvent* event) {
+  log.push_back(tag + " key " + std::to_string(event->key) + " nav " + std::to_string(event->navFlag));
+  if (closeOnKey) {
+    invalidate();
+    m_closing = 1;
+  }
+  return keyResult;
+}
+
+Int16 VXTestForm::onPen(const VXFPenEvent* event) {
+  log.push_back(tag + " pen " + std::to_string(event->type) + " " + std::to_string(event->x) + " " +
+                std::to_string(event->y));
+  return penResult;
+}
+
+Int16 VXTestForm::onPenPre(const VXFPenEvent* event) {
+  log.push_back(tag + " penPre " + std::to_string(event->type) + " " + std::to_string(event->x) + " " +
+                std::to_string(event->y));
+  return penPreResult;
+}
+
+Int16 VXTestForm::onCommand(const VXFCommandEvent* event) {
+  log.push_back(tag + " command " + std::to_string(event->menuId) + " " + std::to_string(event->type) + " " +
+                std::to_string(event->commandId));
+  return vxfNotHandled;
+}
+
+Int16 VXTestForm::onUpdate() {
+  log.push_back(tag + " update");
+  return vxfNotHandled;
+}
+
+Int16 VXTestForm::onControl(const VXFGadgetEvent* event) {
+  log.push_back(tag + " control " + std::to_string(event->id) + " " + std::to_string(event->kind));
+  return vxfHandled;
+}
+
+Int16 VXTestForm::drawBackground() {
+  log.push_back(tag + " drawBackground");
+  return vxfNotHandled;
+}
+
+VXStatus VXTestForm::serialise(VXDataNode* node) { return node->exchangeU32("score", &score, 0, 0); }
+
+VXTestFormWorld::VXTestFormWorld() {
+  VXTestForm::log.clear();
+  vxCreateResourceManager();
+  source = new VXTestResourceSource();
+  gVXResourceManager->addSource(source);
+  gVXScreenBounds = VXRect{{0, 0}, {1024, 768}};
+  app = new CVXFApplication();
+  app->m_graphics = new CVXFGraphics(app);
+  // The dirty grid without a pipe: the visibility pass runs, nothing is drawn.
+  app->m_graphics->initDirtyGrid();
+  app->m_ui = new CVXFUI(app);
+  app->m_ui->init();
+  app->m_running = 1;
+}
+
+VXTestFormWorld::~VXTestFormWorld() {
+  delete app;
+  vxfResetLayoutTable();
+  gVXScreenBounds = VXRect{{0, 0}, {0, 0}};
+  delete gVXResourceManager;
+  gVXResourceManager = nullptr;
+  VXTestForm::log.clear();
+}
+
+void VXTestFormWorld::putForm(UInt16 id, const VXTestFormSpec& spec) {
+  source->put(vxFourCC("vFRM"), id, vxTestFormResource(spec));
+}
+
+void VXTestFormWorld::putString(UInt16 id, const std::string& text) { source->putText(vxResTypeString, id, text); }
+
+CVXFFormHandler* VXTestFormWorld::handler() const { return app->m_ui->formHandler(); }
+
+VXStatus VXTestFormWorld::open(UInt16 id, VXTestForm* form) { return handler()->openForm(id, form, 0); }
