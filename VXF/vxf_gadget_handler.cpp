@@ -17,6 +17,7 @@
 #include "VXF/vxf_gadget_graphic.h"
 #include "VXF/vxf_gadget_label.h"
 #include "VXF/vxf_graphics.h"
+#include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_state_stream.h"
 
@@ -565,8 +566,9 @@ UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
 // ---------------------------------------------------------------- scrolling arithmetic
 
 UInt32 CVXFGadgetHandler::timeNow() const {
-  // The metrics' clock is the core's.
-  return vxGetTicks();
+  // Without metrics (a handler outside an application) the core's clock,
+  // which is the one the metrics read.
+  return m_app && m_app->m_metrics ? m_app->m_metrics->timeNow() : vxGetTicks();
 }
 
 void CVXFGadgetHandler::resetFastFrames() {
@@ -1332,7 +1334,7 @@ void CVXFGadgetHandler::updateScrollbar() {
         Int16(m_contentRect.topLeft.x + Int16(double(m_contentRect.extent.x - 2 - m_scrollbarRect.extent.x) * f));
   }
   if (m_barAutoHide) {
-    const UInt32 fd = m_frameDelta;
+    const UInt32 fd = m_app && m_app->m_metrics ? m_app->m_metrics->m_frameDelta : m_frameDelta;
     if (m_velocity != 0 || (m_pressed && m_dragging)) {
       invalidateScrollbar();
       const UInt32 raised = m_barAlpha + 6 * fd;
