@@ -961,6 +961,16 @@ TEST_F(GadgetHandlerTest, ACloneTakesNewIdsAndAnchors) {
   EXPECT_EQ(moved->m_hAnchor.anchorId, 111);
   EXPECT_EQ(moved->m_x, 10);
   EXPECT_NE(root->getGadget(12), moved);
+
+  // "No id" stays no id.
+  ProbeGadget* anonymous = addProbe(root, 0xFFFF, 0, 0);
+  CVXFGadgetGraphic* image = static_cast<CVXFGadgetGraphic*>(root->getGadget(11));
+  image->m_id = 0xFFFF;
+  CVXFGadget* imageCopy = image->clone(root, 100, nullptr);
+  ASSERT_NE(imageCopy, nullptr);
+  EXPECT_EQ(imageCopy->m_id, 0xFFFF);
+  delete imageCopy;
+  (void)anonymous;
 }
 
 }  // namespace
