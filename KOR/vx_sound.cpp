@@ -5,9 +5,13 @@
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
 #include "KOR/vx_sample.h"
+#include "KOR/vx_time.h"
 #include "audio/au_audio_device.h"
+#include "audio/au_mixer.h"
 #include "audio/au_multichannel_audio_device.h"
 #include "audio/au_sample_data.h"
+#include "audio/au_song.h"
+#include "audio/au_song_player.h"
 
 const VXSoundResourceType gVXSoundResourceTypes[3] = {
     {vxFourCC("WAVE"), auFormatPcm},
@@ -18,6 +22,7 @@ const VXSoundResourceType gVXSoundResourceTypes[3] = {
 AuAudioDevice* gVXAudioDevice = nullptr;
 VXSample** gVXSoundTable = nullptr;
 Int32 gVXSoundCount = vxSoundSlots;
+AuSongPlayer* gVXSongPlayer = nullptr;
 const UInt16 gVXMasterVolume = 256;
 
 namespace {
@@ -26,8 +31,47 @@ constexpr UInt16 kUnityVolume = 256;
 constexpr UInt16 kDefaultPitch = 1712;
 constexpr UInt32 kSilentMode = 1;
 constexpr Int32 kEventIdMask = ~0x2000;
+// Songs play above the four effect voices.
+constexpr Int16 kFirstSongVoice = 4;
+// Hundredths of a second given to a tick in progress before a song changes.
+constexpr UInt32 kSongChangeWait = 10;
 
 UInt16 appliedVolume(UInt16 volume) { return UInt16((UInt32(gVXMasterVolume) * volume) >> 8); }
+
+UInt16 appliedMusicVolume() {
+  return gVXSavedPrefs.trackerMuted0 ? 0 : appliedVolume(gVXSavedPrefs.trackerVolume0);
+}
+
+// A player of song's format at the music volume. Its first voice is set at
+// once, so that even the first song's channels are counted against the
+// voices above the effect voices and never wrap onto them.
+AuSongPlayer* makePlayer(AuSong* song) {
+  AuSongPlayer* player = song->createPlayer();
+  if (!player) return nullptr;
+  player->setFirstVoice(kFirstSongVoice);
+  player->setVolume(appliedMusicVolume());
+  return player;
+}
+
+// Stops the song (its voices fall silent under the player and device
+// mutexes) and deletes the player, which takes its tick off the mixer.
+void deletePlayer() {
+  if (!gVXSongPlayer) return;
+  gVXSongPlayer->setSong(nullptr);
+  delete gVXSongPlayer;
+  gVXSongPlayer = nullptr;
+}
+
+void silencePlayerVoices(AuSongPlayer* player) {
+  AuMixer* mixer = player->mixer();
+  if (!mixer) return;
+  AuMultichannelAudioDevice* device = dynamic_cast<AuMultichannelAudioDevice*>(gVXAudioDevice);
+  if (device && device->getMixer() == mixer) {
+    device->stopAllVoices();  // under the device mutex: the audio thread mixes them
+  } else {
+    mixer->stopAll();
+  }
+}
 
 // The table entry of a sound id, or -1 outside the table.
 Int32 slotOf(Int32 id) {
@@ -89,8 +133,11 @@ VXStatus vxSoundInit() {
 }
 
 VXStatus vxSoundShutdown() {
+  if (gVXAudioDevice) gVXAudioDevice->enable(false);
+  // The player goes before the device, so its tick never runs on a mixer
+  // that is gone.
+  deletePlayer();
   if (gVXAudioDevice) {
-    gVXAudioDevice->enable(false);
     delete gVXAudioDevice;  // closes the output; no callback runs after this
     gVXAudioDevice = nullptr;
   }
@@ -141,8 +188,10 @@ VXStatus vxSoundSetVolume(UInt16 volume) {
   return 0;
 }
 
-// No song player exists in this program, so the music volume is only stored.
-void vxMusicSetVolume(UInt16 volume) { gVXSavedPrefs.trackerVolume0 = volume; }
+void vxMusicSetVolume(UInt16 volume) {
+  gVXSavedPrefs.trackerVolume0 = volume;
+  if (gVXSongPlayer) gVXSongPlayer->setVolume(appliedMusicVolume());
+}
 
 VXStatus vxSoundLoad(UInt16 id) {
   const Int32 i = slotOf(id);
@@ -222,4 +271,44 @@ UInt16 vxMusicGetRawVolume() { return gVXSavedPrefs.trackerVolume0; }
 
 UInt8 vxMusicGetMute() { return gVXSavedPrefs.trackerMuted0; }
 
-void vxMusicSetMute(UInt8 muted) { gVXSavedPrefs.trackerMuted0 = muted; }
+AuSongPlayer* vxMusicGetPlayer() { return gVXSongPlayer; }
+
+void vxMusicSetMute(UInt8 muted) {
+  gVXSavedPrefs.trackerMuted0 = muted;
+  if (gVXSongPlayer) gVXSongPlayer->setVolume(appliedMusicVolume());
+}
+
+bool vxMusicHasSong() { return gVXSongPlayer && gVXSongPlayer->song(); }
+
+bool vxMusicIsSongLoaded() {
+  return gVXSongPlayer && gVXSongPlayer->song() && gVXSongPlayer->song()->loaded();
+}
+
+VXStatus vxMusicCreatePlayer(AuSong* song) {
+  if (!gVXSongPlayer && song) gVXSongPlayer = makePlayer(song);
+  return vxErrNotSupported;
+}
+
+VXStatus vxMusicPlay(AuSong* song) {
+  if (!gVXSongPlayer) {
+    if (!song) return 0;  // no music to stop
+    gVXSongPlayer = makePlayer(song);
+    if (!gVXSongPlayer) return vxErrNoMemory;
+  }
+  gVXSongPlayer->setSong(nullptr);
+  vxSleep(kSongChangeWait);
+  if (song) {
+    gVXSongPlayer->setSong(song);
+    if (gVXSongPlayer->song() != song) {
+      // The player plays another format and refused the song: a player the
+      // song makes itself takes over.
+      deletePlayer();
+      gVXSongPlayer = makePlayer(song);
+      if (!gVXSongPlayer) return vxErrNoMemory;
+      gVXSongPlayer->setSong(song);
+    }
+  }
+  silencePlayerVoices(gVXSongPlayer);
+  gVXSongPlayer->setFirstVoice(kFirstSongVoice);
+  return gVXSongPlayer->attach(gVXAudioDevice);
+}

@@ -7,6 +7,8 @@
 
 class AuAudioDevice;
 class AuMixerVoice;
+class AuSong;
+class AuSongPlayer;
 class VXSample;
 
 enum : UInt16 { vxSoundFirstId = 4000 };
@@ -25,6 +27,9 @@ extern AuAudioDevice* gVXAudioDevice;
 // Entry i holds sound 4000 + i, null when not loaded; null while no table.
 extern VXSample** gVXSoundTable;
 extern Int32 gVXSoundCount;
+// The module song player, made by the first song that asked for one; owned
+// here and deleted (before the device) by vxSoundShutdown.
+extern AuSongPlayer* gVXSongPlayer;
 // The master volume applied over the stored volumes (unity).
 extern const UInt16 gVXMasterVolume;
 
@@ -56,7 +61,22 @@ bool vxSoundIsActive(UInt16 id, Int32 voice);
 AuMixerVoice* vxSoundGetVoice(Int32 n);
 VXStatus vxSoundConvertAll();
 
+// Music: a module song on the voices from 4 up, at the music volume (0 while
+// muted). Songs stay their caller's: a song must outlive its playing, so it
+// is replaced, or stopped with vxMusicPlay(nullptr), before it is deleted.
 UInt16 vxMusicGetVolume();
 UInt16 vxMusicGetRawVolume();
 UInt8 vxMusicGetMute();
+AuSongPlayer* vxMusicGetPlayer();
 void vxMusicSetMute(UInt8 muted);
+// Whether the player exists and holds a song, and whether that song loaded.
+bool vxMusicHasSong();
+bool vxMusicIsSongLoaded();
+// Makes the player from song when there is none yet, at the music volume;
+// plays nothing. Always vxErrNotSupported.
+VXStatus vxMusicCreatePlayer(AuSong* song);
+// Replaces the song playing (null: music stops) and attaches the player to
+// the device, its song on voices 4 and up. All voices fall silent first.
+// 0, vxErrNotSupported without a device that lends its voices, vxErrNoMemory
+// when no player could be made.
+VXStatus vxMusicPlay(AuSong* song);

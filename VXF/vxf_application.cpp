@@ -18,6 +18,10 @@
 #include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_gadget_button.h"
+#include "VXF/vxf_gadget_divider.h"
+#include "VXF/vxf_gadget_graphic.h"
+#include "VXF/vxf_gadget_label.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_scale_functions.h"
 #include "VXF/vxf_ui.h"
@@ -183,9 +187,14 @@ VXStatus CVXFApplication::restart() {
 Int16 CVXFApplication::preUpdate() { return 0; }
 
 VXStatus CVXFApplication::registerClasses() {
-  // The gadget classes register themselves here by their object names
-  // ("gdtButton" ... "gdtDvdr") once they exist; the game appends its form
-  // classes after them.
+  // The gadget classes by their object names, in the order of their record
+  // types; the spinner, checkbox, keyboard, list, slider bars, text entry,
+  // timer, link, scroll text and table join them as they are written. The
+  // game appends its form classes after them.
+  m_registry.add("gdtButton", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetButton(); });
+  m_registry.add("gdtGrphc", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetGraphic(); });
+  m_registry.add("gdtLbl", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetLabel(); });
+  m_registry.add("gdtDvdr", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetDivider(); });
   return vxErrNone;
 }
 

@@ -14,7 +14,9 @@
 #include "VXF/vxf_form_core_full_form.h"
 #include "VXF/vxf_form_core_iform.h"
 #include "VXF/vxf_form_core_standard.h"
+#include "VXF/vxf_gadget.h"
 #include "VXF/vxf_gadget_handler.h"
+#include "VXF/vxf_gadget_params.h"
 #include "VXF/vxf_menu_handler.h"
 
 namespace {
@@ -617,6 +619,59 @@ void CVXFForm::selectInGroup(UInt16 groupId, UInt16 selectedId) {
 }
 CVXFGadget* CVXFForm::findFirstFocusable() {
   return m_gadgetHandler ? m_gadgetHandler->findFirstFocusable() : nullptr;
+}
+void CVXFForm::addGadget(const VXFGadgetParams* params, CVXFGadget* gadget) {
+  if (!gadget || !m_gadgetHandler) return;
+  m_gadgetHandler->addGadget(params, gadget);
+  afterGadgetChange();
+}
+void CVXFForm::getGadgetAnchors(UInt16 id, VXFAnchor* h, VXFAnchor* v) {
+  if (m_gadgetHandler) m_gadgetHandler->getGadgetAnchors(id, h, v);
+}
+void CVXFForm::setGadgetAnchors(UInt16 id, const VXFAnchor* h, const VXFAnchor* v) {
+  if (!m_gadgetHandler) return;
+  m_gadgetHandler->setGadgetAnchors(id, h, v);
+  m_gadgetHandler->layout();
+}
+Int16 CVXFForm::setGadgetBounds(UInt16 id, Int16 x, Int16 y, Int16 w, Int16 h) {
+  CVXFGadget* gadget = getGadget(id);
+  if (!gadget) return vxfNotHandled;
+  gadget->m_x = x;
+  gadget->m_y = y;
+  gadget->m_w = w;
+  gadget->m_h = h;
+  return vxfHandled;
+}
+void CVXFForm::focusFirstFocusable() {
+  CVXFGadget* gadget = findFirstFocusable();
+  if (gadget && m_gadgetHandler) m_gadgetHandler->setFocus(gadget->m_id, 1);
+}
+namespace {
+VXRect onScreen(const VXRect* rect, const VXRect& client) {
+  VXRect r = *rect;
+  moveRect(r, client.topLeft.x, client.topLeft.y);
+  return r;
+}
+}  // namespace
+bool CVXFForm::isClientRectDirty(const VXRect* rect) const {
+  if (!rect || !m_graphics) return false;
+  const VXRect r = onScreen(rect, m_clientRect);
+  return m_graphics->isRectDirty(&r);
+}
+void CVXFForm::markClientRectDirty(const VXRect* rect) {
+  if (!rect || !m_graphics) return;
+  const VXRect r = onScreen(rect, m_clientRect);
+  m_graphics->markRectDirty(&r);
+}
+void CVXFForm::drawClientFrame(const VXRect* rect, Int16 thickness, UInt16 alpha, VXRGBColour colour) {
+  if (!rect || !m_graphics) return;
+  const VXRect r = onScreen(rect, m_clientRect);
+  m_graphics->drawFrame(&r, thickness, alpha, colour);
+}
+void CVXFForm::fillClientRect(const VXRect* rect, UInt16 reserved, UInt16 alpha, VXRGBColour colour) {
+  if (!rect || !m_graphics) return;
+  const VXRect r = onScreen(rect, m_clientRect);
+  m_graphics->fillRect(&r, reserved, alpha, colour);
 }
 bool CVXFForm::isWithoutFocus() const {
   if (m_menuHandler && m_menuHandler->isMenuActive()) return false;

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "KOR/vx_types.h"
-#include "VXF/vxf_gadget_params.h"
 #include "VXF/vxf_object.h"
 
 class CVXFFontManager;
@@ -18,6 +17,9 @@ class CVXFResourceManager;
 class CVXFGadget;
 class CVXFGadgetHandler;
 class VXDataNode;
+struct VXFAnchor;
+struct VXFGadgetEvent;
+struct VXFGadgetParams;
 struct VXFStateStream;
 
 struct VXFPenEvent {
@@ -47,7 +49,6 @@ struct VXFFormEvent {
   UInt16 length;      // type 0 only: core data the core did not use
   const UInt8* data;  // type 0 only
 };
-
 
 enum : UInt32 {
   vxfFormLoaded = 0,
@@ -167,6 +168,19 @@ class CVXFForm : public CVXFObject {
   UInt16 getGadgetLink(UInt16 id, UInt16 direction);
   void selectInGroup(UInt16 groupId, UInt16 selectedId);
   CVXFGadget* findFirstFocusable();
+  // Nothing when gadget is null; else the handler takes it and lays out.
+  void addGadget(const VXFGadgetParams* params, CVXFGadget* gadget);
+  void getGadgetAnchors(UInt16 id, VXFAnchor* h, VXFAnchor* v);
+  void setGadgetAnchors(UInt16 id, const VXFAnchor* h, const VXFAnchor* v);
+  // Stores the gadget's place and size as they are (no layout, no redraw):
+  // vxfHandled when the gadget exists, else vxfNotHandled.
+  Int16 setGadgetBounds(UInt16 id, Int16 x, Int16 y, Int16 w, Int16 h);
+  void focusFirstFocusable();
+  // The rect is in client coordinates.
+  bool isClientRectDirty(const VXRect* rect) const;
+  void markClientRectDirty(const VXRect* rect);
+  void drawClientFrame(const VXRect* rect, Int16 thickness, UInt16 alpha, VXRGBColour colour);
+  void fillClientRect(const VXRect* rect, UInt16 reserved, UInt16 alpha, VXRGBColour colour);
   bool isWithoutFocus() const;
   void setBodyColour(VXRGBColour colour);
   VXStatus setMenuId(UInt16 menuId);

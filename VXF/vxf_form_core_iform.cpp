@@ -3,6 +3,7 @@
 #include "KOR/vx_byte_reader.h"
 #include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_gadget_params.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
 
@@ -221,7 +222,9 @@ VXFEventResult CVXFFormCoreIForm::handlePen(UInt32 type, Int16 x, Int16 y) {
       if (!anyPressed) return vxfNotHandled;
       VXFIFormItem& item = m_items[0].m_pressed ? m_items[0] : m_items[1];
       if (inside(item.m_rect, x, y)) {
-        VXFGadgetEvent event = {item.m_id, 1};
+        VXFGadgetEvent event = {};
+        event.id = item.m_id;
+        event.kind = 1;
         f->onControl(&event);
       }
       item.m_pressed = 0;

@@ -1,6 +1,7 @@
 #include "VXF/vxf_menu.h"
 
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_gadget.h"
 #include "VXF/vxf_menu_handler.h"
 #include "VXF/vxf_resource_manager.h"
 

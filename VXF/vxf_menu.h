@@ -10,7 +10,6 @@
 #include "KOR/vx_byte_reader.h"
 #include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_graphics.h"
-#include "KOR/vx_pending_menus.h"
 #include "KOR/vx_types.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_metrics.h"

@@ -13,7 +13,9 @@
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "game/app_layout_table.h"
+#include "VXF/vxf_gadget_handler.h"
 #include "support/vx_test_resource_source.h"
+#include "support/vxf_gadget_test_support.h"
 #include "support/vxf_form_fixtures.h"
 
 namespace {
@@ -258,6 +260,41 @@ TEST_F(FormInputTest, TheBackKeyClosesTheFormOrQuitsTheApplication) {
   EXPECT_EQ(world->app->m_quitRequested, 0);
   world->handler()->update();
   EXPECT_EQ(world->handler()->formCount(), 0u);
+}
+
+TEST_F(FormTest, GadgetsFromTheResourceTakeOnlyTheKeysTheFormLeaves) {
+  VXByteWriter w;
+  GadgetHeader h;
+  h.id = 9;
+  const UInt16 set[3] = {0xFFFF, 0xFFFF, 0xFFFF};
+  writeButtonRecord(w, h, 0xFFFF, set, 255, 0xFFFF, 0);
+  VXTestFormSpec spec;
+  spec.gadgetCount = 1;
+  spec.gadgetRecords = w.take();
+  spec.focusId = 9;
+  VXTestForm* form = openSpec(spec);
+  ASSERT_NE(form->getGadget(9), nullptr);
+  EXPECT_EQ(form->m_gadgetHandler->getFocusedId(), 9);
+  form->keyResult = vxfHandled;
+  VXTestForm::log.clear();
+  EXPECT_EQ(world->handler()->handleKey(vxKeyEnter, 0, 1), vxfHandled);
+  EXPECT_EQ(VXTestForm::log, (Log{"f key 13 nav 1"})) << "a key the form takes never reaches its gadgets";
+  form->keyResult = vxfNotHandled;
+  VXTestForm::log.clear();
+  world->handler()->handleKey(vxKeyEnter, 0, 1);
+  EXPECT_EQ(VXTestForm::log, (Log{"f key 13 nav 1", "f control 9 1"}));
+  EXPECT_EQ(form->setGadgetBounds(9, 1, 2, 30, 40), vxfHandled);
+  EXPECT_EQ(form->setGadgetBounds(10, 1, 2, 30, 40), vxfNotHandled);
+  VXRect r;
+  form->getGadgetRect(9, &r);
+  EXPECT_EQ(r.extent.x, 30);
+  world->app->m_graphics->clearDirtyGrid();
+  const VXRect corner = {{0, 0}, {1, 1}};
+  form->markClientRectDirty(&corner);
+  const UInt16 column = world->app->m_graphics->cellX(form->m_clientRect.topLeft.x);
+  const UInt16 row = world->app->m_graphics->cellY(form->m_clientRect.topLeft.y);
+  EXPECT_NE(world->app->m_graphics->dirtyGrid().dirtyRow(row) & (1u << column), 0u)
+      << "client rects are moved by the client origin";
 }
 
 class FormDrawTest : public FormTest {

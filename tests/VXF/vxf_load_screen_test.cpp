@@ -155,9 +155,10 @@ TEST_F(LoadScreenTest, TimingComesFromTheApplicationsConfiguration) {
   VXTesselBase tessel;
   tessel.m_config = settings(1.0, 0.5, 0.25, 3);
   tessel.m_config["loadScreen"].removeMember("secondsPageGap");
+  VXTesselBase* own = app.m_tessel;
   app.m_tessel = &tessel;
   TestLoadScreen screen(&app);
-  app.m_tessel = nullptr;
+  app.m_tessel = own;
   EXPECT_EQ(screen.m_perPage, 100u);
   EXPECT_EQ(screen.m_pageGap, 25u) << "a missing member keeps its default";
   EXPECT_EQ(screen.m_fade, 25u);

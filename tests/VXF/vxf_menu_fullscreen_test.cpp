@@ -374,3 +374,79 @@ TEST_F(FullScreenSwitchTest, TurningASwitchByItsFlagsSlidesIt) {
   EXPECT_EQ(m_menu->item(0)->switchTime, 0);
 }
 }  // namespace
+
+// Pixels of a full-screen popup on the 64 x 64 test frame.
+#include "VXF/vxf_metrics.h"
+#include "support/vxf_fwdraw_support.h"
+
+namespace {
+class FullScreenMenuPixelTest : public VXFDrawTest {
+ protected:
+  void SetUp() override {
+    VXFDrawTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_app->m_metrics = new CVXFMetrics(m_app);
+    m_app->m_fontManager = new CVXFFontManager(m_app);
+    m_formHandler = new CVXFFormHandler(m_app);
+    m_form = new VXTestMenuForm();
+    ASSERT_EQ(m_formHandler->openForm(1000, m_form, 0), 0);
+    m_handler = new CVXFMenuHandler(m_form);
+    m_form->m_menuHandler = m_handler;
+    // Rows 10 high on a red backdrop.
+    VXFMenuStyle style = vxfDefaultMenuStyle();
+    style.words[1] = 10;
+    style.words[12] = CVXFGraphics::makeColour565(255, 0, 0);
+    m_handler->setMenuStyle(&style);
+    VXTestMenuList list;
+    list.rgb[0][0] = 0;  // panel blue
+    list.rgb[0][1] = 0;
+    list.rgb[0][2] = 255;
+    list.rgb[1][0] = 0;  // highlight green
+    list.rgb[1][1] = 255;
+    list.rgb[1][2] = 0;
+    list.alpha[0] = 255;
+    list.alpha[1] = 255;
+    list.items = {{1, 0xFFFF, 0, 0xFFFF, 0xFFFF}, {2, 0xFFFF, 0, 0xFFFF, 0xFFFF}};
+    m_source->put(vxFourCC("vMNU"), 20, list.bytes());
+    ASSERT_EQ(m_handler->openMenu(20, 0, 0, 5), 0);
+  }
+  void TearDown() override {
+    delete m_formHandler;
+    VXFDrawTest::TearDown();
+  }
+  void drawFrame() {
+    clearFrame();
+    m_graphics->markAllDirty();
+    m_handler->drawFadingMenus();
+    readFrame();
+  }
+
+  CVXFFormHandler* m_formHandler = nullptr;
+  VXTestMenuForm* m_form = nullptr;
+  CVXFMenuHandler* m_handler = nullptr;
+};
+
+TEST_F(FullScreenMenuPixelTest, BackdropPanelAndFocusHighlightAreDrawn) {
+  drawFrame();
+  EXPECT_EQ(pixel(30, 5), 0x00FF00FFu) << "the focused first row";
+  EXPECT_EQ(pixel(30, 15), 0x0000FFFFu) << "the panel behind the second row";
+  EXPECT_EQ(pixel(30, 40), 0xFF0000FFu) << "the backdrop below the list";
+  // Moving the focus moves the highlight.
+  m_handler->handleKey(vxKeyDown, 0, 1);
+  drawFrame();
+  EXPECT_EQ(pixel(30, 5), 0x0000FFFFu);
+  EXPECT_EQ(pixel(30, 15), 0x00FF00FFu);
+}
+
+TEST_F(FullScreenMenuPixelTest, EveryLayerLosesTheFadeLevelFromItsAlpha) {
+  CVXFMenu* menu = m_handler->newestMenu();
+  menu->m_fadeLevel = 128;
+  drawFrame();
+  VXTestRGBA backdrop = pixel(30, 40);
+  UInt32 red = backdrop >> 24;
+  EXPECT_NEAR(int(red), 127, 3) << std::hex << backdrop;
+  menu->m_fadeLevel = 255;
+  drawFrame();
+  EXPECT_EQ(pixel(30, 40), 0x000000FFu) << "a fully faded menu draws nothing";
+}
+}  // namespace

@@ -1,5 +1,7 @@
 #include "support/vxf_form_fixtures.h"
 
+#include "VXF/vxf_gadget_params.h"
+
 #include <cstdio>
 
 #include "KOR/vx_data_node.h"
@@ -34,6 +36,7 @@ std::vector<UInt8> vxTestFormResource(const VXTestFormSpec& spec) {
   w.u16(spec.paddingIndex);
   w.u16(spec.focusId);
   w.u16(spec.gadgetCount);
+  w.bytes(spec.gadgetRecords.data(), UInt32(spec.gadgetRecords.size()));
   return w.take();
 }
 

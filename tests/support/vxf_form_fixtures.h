@@ -37,6 +37,7 @@ struct VXTestFormSpec {
   UInt16 paddingIndex = 0xFFFF;
   UInt16 focusId = 0xFFFF;
   UInt16 gadgetCount = 0;
+  std::vector<UInt8> gadgetRecords;  // written after the count
 };
 
 std::vector<UInt8> vxTestFormResource(const VXTestFormSpec& spec);
