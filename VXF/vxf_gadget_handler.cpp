@@ -8,14 +8,15 @@
 
 #include "KOR/vx_byte_reader.h"
 #include "KOR/vx_data_node.h"
-#include "KOR/vx_pending_gadgets.h"
 #include "KOR/vx_time.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_gadget_button.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_gadget_divider.h"
 #include "VXF/vxf_gadget_graphic.h"
+#include "VXF/vxf_gadget_keyboard.h"
 #include "VXF/vxf_gadget_label.h"
+#include "VXF/vxf_gadget_textentry.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -65,6 +66,10 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateHandlerGadget;
     case vxfGadgetDivider:
       return vxfCreateDividerGadget;
+    case vxfGadgetTextEntry:
+      return vxfCreateTextEntryGadget;
+    case vxfGadgetKeyboard:
+      return vxfCreateKeyboardGadget;
     default:
       return nullptr;
   }
@@ -386,7 +391,7 @@ void CVXFGadgetHandler::selectInGroup(UInt16 groupId, UInt16 selectedId) {
 UInt32 CVXFGadgetHandler::getTextEntryKeyboardState() const {
   for (VXFGadgetNode* n = m_head; n; n = n->next) {
     CVXFGadget* g = n->gadget;
-    if (std::strcmp(g->name(), kTextEntryName) == 0) return vxfTextEntryKeyboardState(g);
+    if (std::strcmp(g->name(), kTextEntryName) == 0) return static_cast<CVXFGadgetTextEntry*>(g->getGadget())->keyboardState();
     if (std::strcmp(g->name(), kHandlerName) == 0 && isHandler(g)) {
       const UInt32 state = static_cast<const CVXFGadgetHandler*>(g)->getTextEntryKeyboardState();
       if (state != 0) return state;
@@ -828,8 +833,8 @@ VXFEventResult CVXFGadgetHandler::handleKey(UInt16 key, UInt8 navFlag) {
 }
 
 UInt16 CVXFGadgetHandler::mapKeyboardKey(UInt16 key, UInt8 navFlag) const {
-  if (navFlag != 0 || key < 'a' || key > 'z' || !m_keyboard) return key;
-  return vxfKeyboardShiftOn(m_keyboard) ? UInt16(key - 32) : key;
+  if (!m_keyboard) return key;
+  return static_cast<const CVXFGadgetKeyboard*>(m_keyboard)->mapKey(key, navFlag);
 }
 
 CVXFGadget* CVXFGadgetHandler::walkLinks(CVXFGadget* from, UInt16 dir, int* steps, CVXFGadget** last) const {

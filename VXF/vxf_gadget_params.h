@@ -97,6 +97,74 @@ struct VXFHandlerFields {
   UInt16 childCount;
 };
 
+struct VXFTextEntryFields {
+  char* text;  // copied through the entry's filter; null: none
+  UInt16 capacity;
+  UInt16 width;
+  UInt16 normalImages[3];
+  UInt16 focusedImages[3];
+  UInt8 normalAlpha;
+  UInt8 focusedAlpha;
+  UInt16 fontId;
+  UInt16 cursorImage;  // 0xFFFF: no cursor
+  UInt8 flags;
+};
+
+// One key of an on-screen keyboard: its top-left cell, the codes it types
+// and one image (0xFFFF: none) and alpha per state.
+struct VXFKeyboardKey {
+  UInt8 column;
+  UInt8 row;
+  UInt8 code;
+  UInt8 shiftedCode;
+  UInt16 images[3];  // normal, focused, pressed
+  UInt8 alphas[3];
+};
+
+struct VXFKeyboardFields {
+  UInt8 columns;
+  UInt8 rows;
+  UInt16 cellWidth;
+  UInt16 cellHeight;
+  UInt16 fontId;
+  UInt8 keyCount;
+  VXFKeyboardKey* keys;  // new[]; the keyboard takes it over
+};
+
+struct VXFCheckboxFields {
+  char* text;  // copied by the checkbox; null: none
+  UInt16 groupId;  // 0xFFFF: independent
+  UInt16 images[4];
+  UInt8 alpha;
+  UInt8 origAlpha;
+  UInt16 width;   // 0xFFFF: automatic
+  UInt16 height;  // 0xFFFF: automatic
+  UInt16 gap;
+  UInt16 fontId;
+  UInt8 flags;
+};
+
+struct VXFURLFields {
+  UInt16 width;  // 0xFFFF: the room in the handler
+  UInt16 fontId;
+  UInt16 colourNormal;    // RGB565
+  UInt16 colourSelected;  // RGB565
+  UInt16 colourPressed;   // RGB565
+  char* displayText;  // each copied by the gadget; null: none
+  char* url;
+  char* noWebText;
+};
+
+struct VXFTimerFields {
+  UInt16 width;   // 0xFFFF: automatic
+  UInt16 height;  // 0xFFFF: automatic
+  UInt16 fontId;
+  UInt32 duration;  // whole seconds
+  UInt8 direction;
+  char* token;         // null: the default token
+  char* templateText;  // null: the default template
+};
+
 struct VXFGadgetParams {
   UInt16 id;
   UInt32 type;
@@ -113,6 +181,11 @@ struct VXFGadgetParams {
     VXFGraphicFields graphic;
     VXFDividerFields divider;
     VXFHandlerFields handler;
+    VXFTextEntryFields textEntry;
+    VXFKeyboardFields keyboard;
+    VXFCheckboxFields checkbox;
+    VXFURLFields url;
+    VXFTimerFields timer;
   } typeFields;
 };
 
