@@ -11,6 +11,7 @@
 #include "KOR/vx_time.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_gadget_button.h"
+#include "VXF/vxf_gadget_checkbox.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_gadget_divider.h"
 #include "VXF/vxf_gadget_graphic.h"
@@ -66,6 +67,8 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateHandlerGadget;
     case vxfGadgetDivider:
       return vxfCreateDividerGadget;
+    case vxfGadgetCheckbox:
+      return vxfCreateCheckboxGadget;
     case vxfGadgetTextEntry:
       return vxfCreateTextEntryGadget;
     case vxfGadgetKeyboard:
