@@ -18,6 +18,7 @@
 #include "VXF/vxf_gadget_keyboard.h"
 #include "VXF/vxf_gadget_label.h"
 #include "VXF/vxf_gadget_textentry.h"
+#include "VXF/vxf_gadget_url.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -73,6 +74,8 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateTextEntryGadget;
     case vxfGadgetKeyboard:
       return vxfCreateKeyboardGadget;
+    case vxfGadgetURL:
+      return vxfCreateURLGadget;
     default:
       return nullptr;
   }
