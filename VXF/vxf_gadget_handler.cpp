@@ -18,6 +18,7 @@
 #include "VXF/vxf_gadget_keyboard.h"
 #include "VXF/vxf_gadget_label.h"
 #include "VXF/vxf_gadget_textentry.h"
+#include "VXF/vxf_gadget_timer.h"
 #include "VXF/vxf_gadget_url.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
@@ -76,6 +77,8 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateKeyboardGadget;
     case vxfGadgetURL:
       return vxfCreateURLGadget;
+    case vxfGadgetTimer:
+      return vxfCreateTimerGadget;
     default:
       return nullptr;
   }
