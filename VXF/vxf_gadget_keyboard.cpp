@@ -61,7 +61,6 @@ VXStatus CVXFGadgetKeyboard::init(const VXFGadgetParams* params) {
     m_keyCount = f.keys ? f.keyCount : UInt8(0);
   }
   buildCells();
-  CVXFGadget::layout();
   layout();
   return vxErrNone;
 }
