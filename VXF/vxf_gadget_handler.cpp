@@ -16,6 +16,9 @@
 #include "VXF/vxf_gadget_divider.h"
 #include "VXF/vxf_gadget_graphic.h"
 #include "VXF/vxf_gadget_label.h"
+#include "VXF/vxf_gadget_audioslider.h"
+#include "VXF/vxf_gadget_slider.h"
+#include "VXF/vxf_gadget_spinner.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -65,6 +68,12 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateHandlerGadget;
     case vxfGadgetDivider:
       return vxfCreateDividerGadget;
+    case vxfGadgetSliderbar:
+      return vxfCreateSliderGadget;
+    case vxfGadgetAudioSliderbar:
+      return vxfCreateAudioSliderGadget;
+    case vxfGadgetSpinner:
+      return vxfCreateSpinnerGadget;
     default:
       return nullptr;
   }
