@@ -292,3 +292,85 @@ TEST_F(AudioSliderTest, TheReportedValueReachesTheMixerThroughTheForm) {
 }
 
 }  // namespace
+
+#include "support/vxf_fwdraw_support.h"
+
+namespace {
+
+// Drawn frames: a white muted icon and a grey on icon, 10 x 10; a blue
+// track tile of 4 and end cap of 2; a green knob 4 wide; content 50 wide.
+class AudioSliderPixelTest : public VXFDrawTest {
+ protected:
+  static constexpr UInt16 kPixMuted = 300, kPixOn = 310, kPixTile = 320, kPixCap = 321, kPixKnob = 330;
+
+  void SetUp() override {
+    VXFDrawTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_source->put(vxFourCC("vBST"), 1, vxfFwdrawBlockSet(kPixMuted, {10}, 10, 0xFFFFFFFF));
+    m_source->put(vxFourCC("vBST"), 2, vxfFwdrawBlockSet(kPixOn, {10}, 10, 0x808080FF));
+    m_source->put(vxFourCC("vBST"), 3, vxfFwdrawBlockSet(kPixTile, {4, 2}, 10, 0x0000FFFF));
+    m_source->put(vxFourCC("vBST"), 4, vxfFwdrawBlockSet(kPixKnob, {4}, 10, 0x00FF00FF));
+    for (UInt16 set = 1; set <= 4; ++set) ASSERT_EQ(m_graphics->loadBlobSet(set, 0, 0), 0);
+    m_form = new GadgetTestForm(m_app);
+    m_root = new CVXFGadgetHandler(m_form);
+    m_root->setSize(64, 64);
+    m_slider = new CVXFGadgetAudioSliderbar(m_root);
+    VXFGadgetParams p = vxfMakeGadgetParams(0, 0, 127);
+    p.id = 3;
+    p.vAnchor.position = 20;
+    VXFAudioSliderFields& f = p.typeFields.audioSlider;
+    const UInt16 set[4] = {kPixMuted, kPixOn, kPixTile, kPixCap};
+    for (int i = 0; i < 4; ++i) {
+      f.normalImages[i] = set[i];
+      f.pressedImages[i] = 0xFFFF;
+      f.focusedImages[i] = 0xFFFF;
+    }
+    f.knobImage = kPixKnob;
+    f.normalAlpha = f.pressedAlpha = f.focusedAlpha = 255;
+    f.contentWidth = 50;
+    f.step = 25;
+    ASSERT_EQ(m_root->addGadget(&p, m_slider), vxErrNone);
+  }
+  void TearDown() override {
+    delete m_root;
+    delete m_form;
+    VXFDrawTest::TearDown();
+  }
+  void drawFrame() {
+    clearFrame();
+    m_graphics->markAllDirty();
+    m_root->render(255);
+    readFrame();
+  }
+  GadgetTestForm* m_form = nullptr;
+  CVXFGadgetHandler* m_root = nullptr;
+  CVXFGadgetAudioSliderbar* m_slider = nullptr;
+};
+
+TEST_F(AudioSliderPixelTest, TheIconShowsTheOnFlagAndTheKnobTheValue) {
+  m_slider->setValue(0);
+  drawFrame();
+  EXPECT_EQ(pixel(5, 25), 0xFFFFFFFFu) << "muted icon";
+  EXPECT_EQ(pixel(9, 25), 0x00FF00FFu) << "the knob at 10 - 2";
+  EXPECT_EQ(pixel(30, 25), 0x0000FFFFu) << "track";
+  EXPECT_EQ(pixel(49, 25), 0x0000FFFFu) << "end cap";
+  EXPECT_EQ(pixel(51, 25), 0x000000FFu);
+  m_slider->setValue(50);
+  drawFrame();
+  EXPECT_EQ(pixel(5, 25), 0x808080FFu) << "on icon";
+  EXPECT_EQ(pixel(27, 25), 0x00FF00FFu) << "the knob at 8 + 50 * 36 / 100";
+  EXPECT_EQ(pixel(9, 25), 0x808080FFu) << "the icon, no longer under the knob";
+  EXPECT_EQ(pixel(12, 25), 0x0000FFFFu);
+}
+
+TEST_F(AudioSliderPixelTest, ADisabledSliderDrawsAtHalfItsAlpha) {
+  m_slider->setValue(0);
+  m_slider->setEnabled(0);
+  drawFrame();
+  EXPECT_NEAR(int(pixel(5, 25) >> 24), 127, 3);
+  m_slider->setEnabled(1);
+  drawFrame();
+  EXPECT_EQ(pixel(5, 25) >> 24, 255u);
+}
+
+}  // namespace

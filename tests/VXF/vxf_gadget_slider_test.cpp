@@ -260,3 +260,73 @@ TEST_F(SliderTest, WithoutATrackThePenReadsNoValue) {
 }
 
 }  // namespace
+
+#include "support/vxf_fwdraw_support.h"
+
+namespace {
+
+// Drawn frames: a white track 40 x 4 and a grey knob 4 x 12.
+class SliderPixelTest : public VXFDrawTest {
+ protected:
+  static constexpr UInt16 kPixTrack = 300, kPixKnob = 301;
+
+  void SetUp() override {
+    VXFDrawTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_source->put(vxFourCC("vBST"), 1, vxfFwdrawBlockSet(kPixTrack, {40}, 4, 0xFFFFFFFF));
+    m_source->put(vxFourCC("vBST"), 2, vxfFwdrawBlockSet(kPixKnob, {4}, 12, 0x808080FF));
+    ASSERT_EQ(m_graphics->loadBlobSet(1, 0, 0), 0);
+    ASSERT_EQ(m_graphics->loadBlobSet(2, 0, 0), 0);
+    m_form = new GadgetTestForm(m_app);
+    m_root = new CVXFGadgetHandler(m_form);
+    m_root->setSize(64, 64);
+    m_slider = new CVXFGadgetSliderbar(m_root);
+    VXFGadgetParams p = vxfMakeGadgetParams(0, 0, 127);
+    p.id = 5;
+    p.vAnchor.position = 20;
+    VXFSliderFields& f = p.typeFields.slider;
+    f.trackImage = kPixTrack;
+    f.focusTrackImage = 0xFFFF;
+    f.knobImage = kPixKnob;
+    f.trackAlpha = f.focusTrackAlpha = 255;
+    f.step = 25;
+    ASSERT_EQ(m_root->addGadget(&p, m_slider), vxErrNone);
+  }
+  void TearDown() override {
+    delete m_root;
+    delete m_form;
+    VXFDrawTest::TearDown();
+  }
+  void drawFrame() {
+    clearFrame();
+    m_graphics->markAllDirty();
+    m_root->render(255);
+    readFrame();
+  }
+  GadgetTestForm* m_form = nullptr;
+  CVXFGadgetHandler* m_root = nullptr;
+  CVXFGadgetSliderbar* m_slider = nullptr;
+};
+
+TEST_F(SliderPixelTest, TheKnobsCentreMarksTheValueOnTheTrack) {
+  ASSERT_EQ(m_slider->m_w, 44);
+  ASSERT_EQ(m_slider->m_h, 12);
+  // The track from x 2 to 41 at y 24..27; the knob 4 wide centred on
+  // 2 + value * 40 / 100.
+  const struct {
+    UInt32 value;
+    int knobLeft;
+  } cases[] = {{0, 0}, {50, 20}, {100, 40}};
+  for (const auto& c : cases) {
+    m_slider->setValue(c.value);
+    drawFrame();
+    EXPECT_EQ(pixel(c.knobLeft + 1, 21), 0x808080FFu) << "knob at " << c.value;
+    EXPECT_EQ(pixel(c.knobLeft + 1, 30), 0x808080FFu) << "knob at " << c.value;
+    EXPECT_EQ(pixel(c.knobLeft + 1, 19), 0x000000FFu) << "above the knob";
+    const int trackX = c.knobLeft == 20 ? 10 : 30;
+    EXPECT_EQ(pixel(trackX, 25), 0xFFFFFFFFu) << "track at " << c.value;
+    EXPECT_EQ(pixel(trackX, 22), 0x000000FFu) << "above the track";
+  }
+}
+
+}  // namespace
