@@ -330,3 +330,24 @@ TEST_F(SliderPixelTest, TheKnobsCentreMarksTheValueOnTheTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SliderPixelTest, AFocusTrackTakesThePlaceOfTheFocusFill) {
+  m_slider->m_focusColour = 0xF800;  // red
+  m_slider->m_focusAlpha = 255;
+  m_slider->setValue(100);
+  m_slider->m_focused = 1;
+  drawFrame();
+  EXPECT_EQ(pixel(1, 21), 0xFF0000FFu) << "the base focus fill over the gadget";
+  EXPECT_EQ(pixel(10, 25), 0xFFFFFFFFu) << "the track over it";
+  m_slider->m_focusTrackImage = kPixKnob;  // any image: its presence is what counts
+  drawFrame();
+  EXPECT_EQ(pixel(1, 21), 0x000000FFu) << "no fill with a focus track";
+  m_slider->m_focused = 0;
+  m_slider->m_focusTrackImage = 0xFFFF;
+  drawFrame();
+  EXPECT_EQ(pixel(1, 21), 0x000000FFu) << "no fill without focus";
+}
+
+}  // namespace
