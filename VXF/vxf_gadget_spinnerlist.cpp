@@ -10,6 +10,14 @@
 #include "VXF/vxf_gadget_spinner.h"
 #include "VXF/vxf_graphics.h"
 
+namespace {
+
+// A size left over inside the list; never below 0, so that a list too
+// small for its scroll bar does not wrap to a huge row or track.
+UInt16 remainingWidth(Int32 width) { return UInt16(width > 0 ? width : 0); }
+
+}  // namespace
+
 const char* CVXFGadgetSpinner::itemAt(UInt32 index) const {
   UInt32 i = 0;
   for (Item* item = m_firstItem; item; item = item->next, ++i) {
@@ -110,15 +118,15 @@ void CVXFGadgetSpinner::layoutDropDown() {
   if (m_visibleRows < m_itemCount) {
     m_hasScrollBar = 1;
     m_barW = UInt16(m_graphics ? m_graphics->getBlobWidth(m_style.upArrow) : 0);
-    m_listW = UInt16(m_popupW - 4 - m_barW);
-    m_barX = UInt16(m_popupW - m_barW);
+    m_listW = remainingWidth(Int32(m_popupW) - 4 - m_barW);
+    m_barX = remainingWidth(Int32(m_popupW) - m_barW);
     m_upArrowH = UInt16(m_graphics ? m_graphics->getBlobHeight(m_style.upArrow) : 0);
-    m_downArrowY = UInt16(m_popupH - (m_graphics ? m_graphics->getBlobHeight(m_style.downArrow) : 0));
-    m_trackH = UInt16(m_downArrowY - m_upArrowH);
+    m_downArrowY = remainingWidth(Int32(m_popupH) - (m_graphics ? m_graphics->getBlobHeight(m_style.downArrow) : 0));
+    m_trackH = remainingWidth(Int32(m_downArrowY) - m_upArrowH);
   } else {
     m_hasScrollBar = 0;
     m_barX = 0;
-    m_listW = UInt16(m_popupW - 4);
+    m_listW = remainingWidth(Int32(m_popupW) - 4);
   }
   m_popupDx = 0;
   m_popupDy = 0;

@@ -268,3 +268,23 @@ TEST_F(SpinnerListTest, WithoutAFontTheListHasNoRowsAndNothingDividesByZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpinnerListTest, AListTooSmallForItsScrollBarKeepsSizesOfZero) {
+  // 20 high and 10 wide: one row, arrows 12 wide and 8 high each.
+  world.addBlob(kDown, 12, 18);
+  CVXFGadgetSpinner* s = make(10, 20, 0, 0, 5);
+  ASSERT_EQ(s->m_hasScrollBar, 1);
+  EXPECT_EQ(s->m_popupW, 10);
+  EXPECT_EQ(s->m_listW, 0);
+  EXPECT_EQ(s->m_barX, 0);
+  EXPECT_EQ(s->m_downArrowY, 0);
+  EXPECT_EQ(s->m_trackH, 0);
+  s->handleKey(vxKeyEnter, 0);
+  root->handlePen(vxPenDown, 5, 9);
+  root->render(255);
+  EXPECT_EQ(s->m_listOpen, 1);
+}
+
+}  // namespace
