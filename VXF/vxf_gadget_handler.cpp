@@ -12,10 +12,12 @@
 #include "KOR/vx_time.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_gadget_button.h"
+#include "VXF/vxf_form.h"
 #include "VXF/vxf_gadget_divider.h"
 #include "VXF/vxf_gadget_graphic.h"
 #include "VXF/vxf_gadget_label.h"
 #include "VXF/vxf_graphics.h"
+#include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_state_stream.h"
 
@@ -82,7 +84,24 @@ CVXFGadgetHandler::CVXFGadgetHandler(CVXFObject* parent) : CVXFGadget(parent) {
 
 CVXFGadgetHandler::~CVXFGadgetHandler() { removeAllGadgets(); }
 
+bool CVXFGadgetHandler::holdsNode(const VXFGadgetNode* target) const {
+  if (!target) return false;
+  for (VXFGadgetNode* n = m_head; n; n = n->next) {
+    if (n == target) return true;
+    const CVXFGadgetHandler* nested = asHandler(n->gadget);
+    if (nested && nested->holdsNode(target)) return true;
+  }
+  return false;
+}
+
+void CVXFGadgetHandler::dropFocusInside() {
+  // The root's focus may name a node of this handler; it must not outlive it.
+  CVXFGadgetHandler* root = getRootHandler();
+  if (root != this && holdsNode(root->m_focusNode)) root->m_focusNode = nullptr;
+}
+
 void CVXFGadgetHandler::removeAllGadgets() {
+  dropFocusInside();
   VXFGadgetNode* node = m_head;
   while (node) {
     VXFGadgetNode* next = node->next;
@@ -175,6 +194,12 @@ VXStatus CVXFGadgetHandler::removeGadget(UInt16 id) {
   // outlive it.
   if (root->m_focusNode == node) root->m_focusNode = nullptr;
   if (m_focusNode == node) m_focusNode = nullptr;
+  // A handler taken away takes the focus of any gadget inside it along.
+  CVXFGadgetHandler* removedHandler = asHandler(node->gadget);
+  if (removedHandler && removedHandler->holdsNode(root->m_focusNode)) {
+    root->m_focusNode->gadget->setFocused(0, 1);
+    root->m_focusNode = nullptr;
+  }
   unlink(node);
   CVXFGadget* gadget = node->gadget;
   UInt16 links[4];
@@ -541,8 +566,9 @@ UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
 // ---------------------------------------------------------------- scrolling arithmetic
 
 UInt32 CVXFGadgetHandler::timeNow() const {
-  // The metrics' clock is the core's.
-  return vxGetTicks();
+  // Without metrics (a handler outside an application) the core's clock,
+  // which is the one the metrics read.
+  return m_app && m_app->m_metrics ? m_app->m_metrics->timeNow() : vxGetTicks();
 }
 
 void CVXFGadgetHandler::resetFastFrames() {
@@ -1308,7 +1334,7 @@ void CVXFGadgetHandler::updateScrollbar() {
         Int16(m_contentRect.topLeft.x + Int16(double(m_contentRect.extent.x - 2 - m_scrollbarRect.extent.x) * f));
   }
   if (m_barAutoHide) {
-    const UInt32 fd = m_frameDelta;
+    const UInt32 fd = m_app && m_app->m_metrics ? m_app->m_metrics->m_frameDelta : m_frameDelta;
     if (m_velocity != 0 || (m_pressed && m_dragging)) {
       invalidateScrollbar();
       const UInt32 raised = m_barAlpha + 6 * fd;

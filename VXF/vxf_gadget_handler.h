@@ -196,7 +196,8 @@ class CVXFGadgetHandler : public CVXFGadget {
   UInt16 m_titleAlpha = 0;
   UInt16 m_titleStringId = 0xFFFF;
   UInt32 m_titleAlignment = 0;
-  // Hundredths between the last two updates; the scroll bar fades by it.
+  // Hundredths between the last two updates: the scroll bar's fade step
+  // when the application has no metrics.
   UInt32 m_frameDelta = 0;
 
  private:
@@ -223,6 +224,8 @@ class CVXFGadgetHandler : public CVXFGadget {
   Int16 frameVertical() const;
   void frameDraw(const VXRect& rect, UInt16 alpha);
   void unlink(VXFGadgetNode* node);
+  bool holdsNode(const VXFGadgetNode* target) const;
+  void dropFocusInside();
   void clearScroll();
 };
 

@@ -149,18 +149,18 @@ UInt16 vxfGadgetRecordLength(UInt32 type);
 
 // Posted by a gadget to its form's onControl; each kind fills its own fields.
 struct VXFGadgetEvent {
-  UInt16 id;
-  UInt32 kind;
-  UInt8 audioValue;
-  UInt8 audioOn;
-  UInt8 sliderValue;
-  UInt16 groupId;
-  UInt8 checked;
-  UInt16 listIndex;
-  UInt16 listItemId;
-  CVXFGadget* listItem;
-  UInt16 tableRow;
-  UInt8 spinnerValue;
+  UInt16 id = 0xFFFF;
+  UInt32 kind = 0;
+  UInt8 audioValue = 0;
+  UInt8 audioOn = 0;
+  UInt8 sliderValue = 0;
+  UInt16 groupId = 0xFFFF;
+  UInt8 checked = 0;
+  UInt16 listIndex = 0;
+  UInt16 listItemId = 0xFFFF;
+  CVXFGadget* listItem = nullptr;
+  UInt16 tableRow = 0;
+  UInt8 spinnerValue = 0;
 };
 
 // The form event types that the gadget handler raises.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "KOR/vx_pending_gadgets.h"
+#include "VXF/vxf_application.h"
 #include "VXF/vxf_gadget_handler.h"
 #include "VXF/vxf_state_stream.h"
 #include "game/app_layout_table.h"

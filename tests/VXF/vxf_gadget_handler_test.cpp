@@ -362,6 +362,28 @@ TEST_F(GadgetHandlerTest, RemovingTheFocusedGadgetMovesTheFocus) {
   EXPECT_EQ(root->getFocusedId(), 0xFFFF) << "the only focusable gadget gone: no focus";
 }
 
+TEST_F(GadgetHandlerTest, RemovingAPanelTakesTheFocusInsideItAlong) {
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
+  addProbe(root, 1, 0, 0);
+  CVXFGadgetHandler* panel = new CVXFGadgetHandler(root);
+  panel->m_id = 5;
+  root->addGadget(nullptr, panel);
+  addProbe(panel, 6, 0, 0);
+  root->setFocus(6, 0);
+  ASSERT_EQ(root->getFocusedId(), 6);
+  EXPECT_EQ(root->removeGadget(5), vxErrNone);
+  EXPECT_EQ(root->getFocusedId(), 0xFFFF);
+  EXPECT_EQ(root->handleKey(vxKeyTab, 1), vxfNotHandled) << "no focus left that names a freed gadget";
+
+  CVXFGadgetHandler* other = new CVXFGadgetHandler(root);
+  root->addGadget(nullptr, other);
+  ProbeGadget* inside = addProbe(other, 7, 0, 0);
+  root->setFocus(7, 0);
+  other->removeAllGadgets();
+  EXPECT_EQ(root->getFocusedId(), 0xFFFF);
+  (void)inside;
+}
+
 TEST_F(GadgetHandlerTest, DrawingOrderMoves) {
   CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
   addProbe(root, 1, 0, 0);
@@ -939,6 +961,16 @@ TEST_F(GadgetHandlerTest, ACloneTakesNewIdsAndAnchors) {
   EXPECT_EQ(moved->m_hAnchor.anchorId, 111);
   EXPECT_EQ(moved->m_x, 10);
   EXPECT_NE(root->getGadget(12), moved);
+
+  // "No id" stays no id.
+  ProbeGadget* anonymous = addProbe(root, 0xFFFF, 0, 0);
+  CVXFGadgetGraphic* image = static_cast<CVXFGadgetGraphic*>(root->getGadget(11));
+  image->m_id = 0xFFFF;
+  CVXFGadget* imageCopy = image->clone(root, 100, nullptr);
+  ASSERT_NE(imageCopy, nullptr);
+  EXPECT_EQ(imageCopy->m_id, 0xFFFF);
+  delete imageCopy;
+  (void)anonymous;
 }
 
 }  // namespace

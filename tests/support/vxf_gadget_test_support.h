@@ -10,9 +10,9 @@
 
 #include "KOR/vx_blob.h"
 #include "KOR/vx_byte_writer.h"
-#include "KOR/vx_pending_gadgets.h"
 #include "KOR/vx_types.h"
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_form.h"
 #include "VXF/vxf_gadget_params.h"
 #include "game/app_layout_table.h"
 
@@ -23,12 +23,12 @@ class VXTestResourceSource;
 // A form that keeps every event its gadgets send.
 class GadgetTestForm : public CVXFForm {
  public:
-  explicit GadgetTestForm(CVXFObject* parent) { setParent(parent); }
-  VXFEventResult onControl(const VXFGadgetEvent* event) override {
+  explicit GadgetTestForm(CVXFObject* parent) : CVXFForm(parent) {}
+  Int16 onControl(const VXFGadgetEvent* event) override {
     controls.push_back(*event);
     return controlResult;
   }
-  VXFEventResult onFormEvent(const VXFFormEvent* event) override {
+  Int16 onFormEvent(const VXFFormEvent* event) override {
     formEvents.push_back(*event);
     return vxfHandled;
   }
