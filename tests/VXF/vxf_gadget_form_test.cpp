@@ -16,7 +16,7 @@ namespace {
 
 TEST(GadgetFormTest, ALoadedFormHasItsGadgetsAndHearsThem) {
   VXTestFormWorld world;
-  VXTestFormSpec spec;
+  VXTestFormFields spec;
   spec.gadgetCount = 2;
   spec.focusId = 31;
   std::vector<UInt8> bytes = vxTestFormResource(spec);
