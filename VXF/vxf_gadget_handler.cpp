@@ -20,6 +20,9 @@
 #include "VXF/vxf_gadget_textentry.h"
 #include "VXF/vxf_gadget_timer.h"
 #include "VXF/vxf_gadget_url.h"
+#include "VXF/vxf_gadget_audioslider.h"
+#include "VXF/vxf_gadget_slider.h"
+#include "VXF/vxf_gadget_spinner.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -79,6 +82,12 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateURLGadget;
     case vxfGadgetTimer:
       return vxfCreateTimerGadget;
+    case vxfGadgetSliderbar:
+      return vxfCreateSliderGadget;
+    case vxfGadgetAudioSliderbar:
+      return vxfCreateAudioSliderGadget;
+    case vxfGadgetSpinner:
+      return vxfCreateSpinnerGadget;
     default:
       return nullptr;
   }
