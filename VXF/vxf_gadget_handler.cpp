@@ -16,6 +16,8 @@
 #include "VXF/vxf_gadget_divider.h"
 #include "VXF/vxf_gadget_graphic.h"
 #include "VXF/vxf_gadget_label.h"
+#include "VXF/vxf_gadget_list.h"
+#include "VXF/vxf_gadget_scrolltext.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -65,6 +67,10 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateHandlerGadget;
     case vxfGadgetDivider:
       return vxfCreateDividerGadget;
+    case vxfGadgetList:
+      return vxfCreateListGadget;
+    case vxfGadgetScrollText:
+      return vxfCreateScrollTextGadget;
     default:
       return nullptr;
   }
