@@ -18,6 +18,7 @@
 #include "VXF/vxf_gadget_label.h"
 #include "VXF/vxf_gadget_list.h"
 #include "VXF/vxf_gadget_scrolltext.h"
+#include "VXF/vxf_gadget_table.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -71,6 +72,8 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateListGadget;
     case vxfGadgetScrollText:
       return vxfCreateScrollTextGadget;
+    case vxfGadgetTable:
+      return vxfCreateTableGadget;
     default:
       return nullptr;
   }
