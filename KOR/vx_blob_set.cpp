@@ -75,18 +75,18 @@ void vxWritePieces(VXByteWriter& w, const std::vector<VXBlobRect>& pieces) {
   }
 }
 
-std::vector<UInt8> vxWriteBlobSet(const VXBlobSetSpec& spec) {
-  const std::vector<UInt8> packed = vxDeflate(spec.storagePixels);
+std::vector<UInt8> vxWriteBlobSet(const VXBlobSetDesc& desc) {
+  const std::vector<UInt8> packed = vxDeflate(desc.storagePixels);
   VXByteWriter w;
   w.u16(UInt16(kVXBlobSetHeaderBytes));
-  w.u32(UInt32(spec.storagePixels.size()));
+  w.u32(UInt32(desc.storagePixels.size()));
   w.u32(UInt32(packed.size()));
-  w.u16(UInt16(spec.blobs.size()));
-  w.u8(spec.pixelFormat);
+  w.u16(UInt16(desc.blobs.size()));
+  w.u8(desc.pixelFormat);
   w.u8(UInt8(kVXBlobSetKindAtlas));
-  w.u16(spec.textureWidth);
-  w.u16(spec.textureHeight);
-  for (const VXBlobSpec& blob : spec.blobs) {
+  w.u16(desc.textureWidth);
+  w.u16(desc.textureHeight);
+  for (const VXBlobDesc& blob : desc.blobs) {
     w.u16(blob.globalId);
     w.u8(UInt8((blob.flag & 1) | (blob.hitMask.empty() ? 0 : kFlagHitMask)));
     w.u8(UInt8(blob.pieces.size()));

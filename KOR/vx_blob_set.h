@@ -54,7 +54,7 @@ class VXBlobSet {
 
 // What a vBST resource is written from: the atlas as a whole storage image
 // in the format's layout, and its blobs.
-struct VXBlobSpec {
+struct VXBlobDesc {
   UInt16 globalId = 0;
   UInt8 flag = 0;  // bit 0 of the record's flags
   UInt16 width = 0;
@@ -63,12 +63,12 @@ struct VXBlobSpec {
   std::vector<UInt16> hitMask;  // written (flags bit 1) when not empty
 };
 
-struct VXBlobSetSpec {
+struct VXBlobSetDesc {
   UInt16 textureWidth = 0;  // the atlas size before rounding up
   UInt16 textureHeight = 0;
   UInt8 pixelFormat = 0;
   std::vector<UInt8> storagePixels;
-  std::vector<VXBlobSpec> blobs;
+  std::vector<VXBlobDesc> blobs;
 };
 
 class VXByteWriter;
@@ -76,7 +76,7 @@ class VXByteWriter;
 void vxWritePieces(VXByteWriter& w, const std::vector<VXBlobRect>& pieces);
 
 // A vBST resource of storage kind 4.
-std::vector<UInt8> vxWriteBlobSet(const VXBlobSetSpec& spec);
+std::vector<UInt8> vxWriteBlobSet(const VXBlobSetDesc& desc);
 
 // Reads the 14-byte header; false when the data are shorter.
 bool vxParseBlobSetHeader(const UInt8* data, UInt32 size, VXBlobSetHeader* out);

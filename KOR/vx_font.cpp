@@ -94,20 +94,20 @@ VXFont::~VXFont() {
   std::fill(std::begin(m_direct), std::end(m_direct), nullptr);
 }
 
-std::vector<UInt8> vxWriteFont(const VXFontSpec& spec) {
-  const std::vector<UInt8> packed = vxDeflate(spec.storagePixels);
+std::vector<UInt8> vxWriteFont(const VXFontDesc& desc) {
+  const std::vector<UInt8> packed = vxDeflate(desc.storagePixels);
   VXByteWriter w;
   w.u16(UInt16(kVXFontHeaderBytes));
-  w.u32(UInt32(spec.storagePixels.size()));
+  w.u32(UInt32(desc.storagePixels.size()));
   w.u32(UInt32(packed.size()));
-  w.u16(UInt16(spec.glyphs.size()));
-  w.u8(spec.pixelFormat);
+  w.u16(UInt16(desc.glyphs.size()));
+  w.u8(desc.pixelFormat);
   w.zeros(3);
-  w.u16(spec.baseline);
-  w.u16(spec.lineHeight);
-  w.u16(spec.textureWidth);
-  w.u16(spec.textureHeight);
-  for (const VXGlyphSpec& g : spec.glyphs) {
+  w.u16(desc.baseline);
+  w.u16(desc.lineHeight);
+  w.u16(desc.textureWidth);
+  w.u16(desc.textureHeight);
+  for (const VXGlyphDesc& g : desc.glyphs) {
     w.u16(g.code);
     w.i16(g.xBearing);
     w.i16(g.yBearing);

@@ -81,7 +81,7 @@ class VXFont : public VXBlobSet {
 };
 
 // What a vFN2 resource is written from.
-struct VXGlyphSpec {
+struct VXGlyphDesc {
   UInt16 code = 0;
   Int16 xBearing = 0;
   Int16 yBearing = 0;
@@ -92,17 +92,17 @@ struct VXGlyphSpec {
   std::vector<std::pair<UInt16, Int16>> kerning;  // following code, adjustment
 };
 
-struct VXFontSpec {
+struct VXFontDesc {
   UInt16 baseline = 0;
   UInt16 lineHeight = 0;
   UInt16 textureWidth = 0;
   UInt16 textureHeight = 0;
   UInt8 pixelFormat = 0;
   std::vector<UInt8> storagePixels;
-  std::vector<VXGlyphSpec> glyphs;
+  std::vector<VXGlyphDesc> glyphs;
 };
 
-std::vector<UInt8> vxWriteFont(const VXFontSpec& spec);
+std::vector<UInt8> vxWriteFont(const VXFontDesc& desc);
 
 bool vxParseFontHeader(const UInt8* data, UInt32 size, VXFontHeader* out);
 

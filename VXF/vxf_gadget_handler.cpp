@@ -19,6 +19,9 @@
 #include "VXF/vxf_gadget_list.h"
 #include "VXF/vxf_gadget_scrolltext.h"
 #include "VXF/vxf_gadget_table.h"
+#include "VXF/vxf_gadget_audioslider.h"
+#include "VXF/vxf_gadget_slider.h"
+#include "VXF/vxf_gadget_spinner.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -74,6 +77,12 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateScrollTextGadget;
     case vxfGadgetTable:
       return vxfCreateTableGadget;
+    case vxfGadgetSliderbar:
+      return vxfCreateSliderGadget;
+    case vxfGadgetAudioSliderbar:
+      return vxfCreateAudioSliderGadget;
+    case vxfGadgetSpinner:
+      return vxfCreateSpinnerGadget;
     default:
       return nullptr;
   }

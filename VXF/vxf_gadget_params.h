@@ -171,6 +171,40 @@ struct VXFTableFields {
   const VXFTableColumnParams* columns;  // columnCount of them
 };
 
+struct VXFSliderFields {
+  UInt16 trackImage;
+  UInt16 focusTrackImage;  // 0xFFFF: none
+  UInt16 knobImage;
+  UInt8 trackAlpha;
+  UInt8 focusTrackAlpha;
+  UInt8 step;
+};
+
+struct VXFAudioSliderFields {
+  UInt16 normalImages[4];  // muted icon, on icon, track tile, track end cap
+  UInt16 pressedImages[4];
+  UInt16 focusedImages[4];
+  UInt16 knobImage;
+  UInt8 normalAlpha;
+  UInt8 pressedAlpha;
+  UInt8 focusedAlpha;
+  UInt16 contentWidth;
+  UInt8 step;
+};
+
+struct VXFSpinnerFields {
+  char* text;  // copied by the spinner; null: none
+  UInt16 normalImages[3];
+  UInt16 pressedImages[3];
+  UInt16 focusedImages[3];
+  UInt8 normalAlpha;
+  UInt8 pressedAlpha;
+  UInt8 focusedAlpha;
+  UInt16 fontId;
+  UInt16 minWidth;  // 0xFFFF: none
+  UInt8 maxValue;
+};
+
 struct VXFGadgetParams {
   UInt16 id;
   UInt32 type;
@@ -190,6 +224,9 @@ struct VXFGadgetParams {
     VXFListFields list;
     VXFScrollTextFields scrollText;
     VXFTableFields table;
+    VXFSliderFields slider;
+    VXFAudioSliderFields audioSlider;
+    VXFSpinnerFields spinner;
   } typeFields;
 };
 

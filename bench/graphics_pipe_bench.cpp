@@ -42,13 +42,13 @@ Scene& scene() {
   vxGraphicsInit();
   vxSetWindowSize(1024, 768);
   for (int set = 0; set < kSets; ++set) {
-    VXBlobSetSpec spec;
-    spec.textureWidth = spec.textureHeight = 64;
-    spec.pixelFormat = vxPixelRGBA8888;
+    VXBlobSetDesc desc;
+    desc.textureWidth = desc.textureHeight = 64;
+    desc.pixelFormat = vxPixelRGBA8888;
     std::vector<UInt8> rgba(64 * 64 * 4, UInt8(0x40 * (set + 1)));
-    spec.storagePixels = vxStorageImage(rgba.data(), 64, 64, 64, 64, spec.pixelFormat);
+    desc.storagePixels = vxStorageImage(rgba.data(), 64, 64, 64, 64, desc.pixelFormat);
     for (UInt16 i = 0; i < kBlobsPerSet; ++i) {
-      VXBlobSpec blob;
+      VXBlobDesc blob;
       blob.globalId = UInt16(set * 100 + i);
       blob.width = blob.height = 16;
       VXBlobRect piece;
@@ -62,9 +62,9 @@ Scene& scene() {
         piece.textureX += 8;
         blob.pieces.push_back(piece);
       }
-      spec.blobs.push_back(blob);
+      desc.blobs.push_back(blob);
     }
-    const std::vector<UInt8> bytes = vxWriteBlobSet(spec);
+    const std::vector<UInt8> bytes = vxWriteBlobSet(desc);
     s.sets.emplace_back(new VXBlobSet);
     if (s.sets.back()->parse(bytes.data(), UInt32(bytes.size())) != 0) return s;
   }

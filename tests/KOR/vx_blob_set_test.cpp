@@ -15,7 +15,7 @@ namespace {
 
 const UInt32 kSetType = vxFourCC("vBST");
 
-std::vector<UInt8> smallSet(std::vector<VXBlobSpec> blobs) {
+std::vector<UInt8> smallSet(std::vector<VXBlobDesc> blobs) {
   return vxTestBlobSet(vxTestSolid(8, 8, 0xFFFFFFFF), 8, 8, vxPixelRGBA4444, blobs);
 }
 
@@ -24,10 +24,10 @@ class BlobSetTest : public VXGLTest {};
 TEST_F(BlobSetTest, RecordsPiecesAndHitMasksAreRead) {
   // A 5 x 5 blob with a mask (two words) followed by a two-piece blob: the
   // second record must start right after the mask.
-  VXBlobSpec masked = vxTestBlob(7, 5, 5, 1, 2);
+  VXBlobDesc masked = vxTestBlob(7, 5, 5, 1, 2);
   masked.flag = 1;
   masked.hitMask = {0x0102, 0x8000};
-  VXBlobSpec twoPieces = vxTestBlob(8, 6, 3, 0, 0);
+  VXBlobDesc twoPieces = vxTestBlob(8, 6, 3, 0, 0);
   VXBlobRect second;
   second.offsetX = 3;
   second.width = 3;

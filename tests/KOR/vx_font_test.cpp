@@ -16,17 +16,17 @@ const UInt32 kFontType = vxFourCC("vFN2");
 // bearing of 1, the space 0 x 0 with an advance of 3; 'a' kerns before 'b'
 // by -2 (65534 in the file).
 std::vector<UInt8> measureFont(bool withKerning = true) {
-  VXFontSpec spec;
-  spec.baseline = 7;
-  spec.lineHeight = 10;
-  spec.textureWidth = 32;
-  spec.textureHeight = 8;
-  spec.pixelFormat = vxPixelAlpha8;
+  VXFontDesc desc;
+  desc.baseline = 7;
+  desc.lineHeight = 10;
+  desc.textureWidth = 32;
+  desc.textureHeight = 8;
+  desc.pixelFormat = vxPixelAlpha8;
   const std::vector<UInt8> atlas = vxTestSolid(32, 8, 0xFFFFFFFF);
-  spec.storagePixels = vxStorageImage(atlas.data(), 32, 8, 32, 8, spec.pixelFormat);
+  desc.storagePixels = vxStorageImage(atlas.data(), 32, 8, 32, 8, desc.pixelFormat);
   const std::string codes = "abcde ?";
   for (size_t i = 0; i < codes.size(); ++i) {
-    VXGlyphSpec g;
+    VXGlyphDesc g;
     g.code = UInt8(codes[i]);
     const bool space = codes[i] == ' ';
     g.xBearing = space ? 0 : 1;
@@ -42,9 +42,9 @@ std::vector<UInt8> measureFont(bool withKerning = true) {
       g.pieces.push_back(piece);
     }
     if (codes[i] == 'a' && withKerning) g.kerning = {{'c', 1}, {'b', -2}};
-    spec.glyphs.push_back(g);
+    desc.glyphs.push_back(g);
   }
-  return vxWriteFont(spec);
+  return vxWriteFont(desc);
 }
 
 class FontTest : public VXGLTest {

@@ -506,7 +506,7 @@ TEST_F(PipeTextTest, TextEndsAtALineBreakAndUnknownCharactersUseTheQuestionMark)
 
 TEST_F(PipeTextTest, KerningAlignmentAndClippingPlaceGlyphs) {
   // Kerning of A before B: -2 stored as 65534.
-  VXFontSpec spec;
+  VXFontDesc desc;
   const std::vector<UInt8> bytes = vxTestBlockFont("AB", 3, 4, kWhite);
   VXFont kerned;
   ASSERT_EQ(kerned.parse(bytes.data(), UInt32(bytes.size()), 6), 0);

@@ -38,7 +38,7 @@ class FontManagerTest : public VXFDrawTest {
     std::vector<UInt8> atlas = vxTestSolid(UInt32(order.size() * 4), 6, kWhite);
     for (UInt32 q = kQuoteIndex; q < order.size(); ++q)
       for (UInt32 y = 0; y < 6; ++y) vxTestSetPixel(atlas, UInt32(order.size() * 4), q * 4, y, kRed);
-    std::vector<VXBlobSpec> blobs;
+    std::vector<VXBlobDesc> blobs;
     for (size_t i = 0; i < order.size(); ++i) blobs.push_back(vxTestBlob(UInt16(kFont + i), 4, 6, UInt16(i * 4), 0));
     m_source->put(kSetType, 1,
                   vxTestBlobSet(atlas, UInt16(order.size() * 4), 6, vxPixelRGBA8888, blobs));

@@ -16,10 +16,10 @@ namespace {
 
 TEST(GadgetFormTest, ALoadedFormHasItsGadgetsAndHearsThem) {
   VXTestFormWorld world;
-  VXTestFormFields spec;
-  spec.gadgetCount = 2;
-  spec.focusId = 31;
-  std::vector<UInt8> bytes = vxTestFormResource(spec);
+  VXTestFormFields desc;
+  desc.gadgetCount = 2;
+  desc.focusId = 31;
+  std::vector<UInt8> bytes = vxTestFormResource(desc);
   VXByteWriter w;
   GadgetHeader h;
   h.id = 30;

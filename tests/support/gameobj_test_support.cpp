@@ -79,7 +79,7 @@ std::vector<Picture> pictures() {
 // The atlas with one solid cell per picture, and the pictures cut from it.
 std::vector<UInt8> pictureSet() {
   std::vector<UInt8> atlas(size_t(kAtlasSize) * kAtlasSize * 4, 0);
-  std::vector<VXBlobSpec> blobs;
+  std::vector<VXBlobDesc> blobs;
   UInt32 cell = 0;
   const UInt32 perRow = kAtlasSize / kCell;
   for (const Picture& p : pictures()) {

@@ -85,18 +85,18 @@ void vxTestSetPixel(std::vector<UInt8>& rgba, UInt32 w, UInt32 x, UInt32 y, VXTe
 }
 
 std::vector<UInt8> vxTestBlobSet(const std::vector<UInt8>& rgba, UInt16 w, UInt16 h, UInt8 pixelFormat,
-                                 const std::vector<VXBlobSpec>& blobs) {
-  VXBlobSetSpec spec;
-  spec.textureWidth = w;
-  spec.textureHeight = h;
-  spec.pixelFormat = pixelFormat;
-  spec.storagePixels = vxStorageImage(rgba.data(), w, h, vxNextPowerOfTwo(w), vxNextPowerOfTwo(h), pixelFormat);
-  spec.blobs = blobs;
-  return vxWriteBlobSet(spec);
+                                 const std::vector<VXBlobDesc>& blobs) {
+  VXBlobSetDesc desc;
+  desc.textureWidth = w;
+  desc.textureHeight = h;
+  desc.pixelFormat = pixelFormat;
+  desc.storagePixels = vxStorageImage(rgba.data(), w, h, vxNextPowerOfTwo(w), vxNextPowerOfTwo(h), pixelFormat);
+  desc.blobs = blobs;
+  return vxWriteBlobSet(desc);
 }
 
-VXBlobSpec vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty) {
-  VXBlobSpec blob;
+VXBlobDesc vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty) {
+  VXBlobDesc blob;
   blob.globalId = globalId;
   blob.width = w;
   blob.height = h;
@@ -110,17 +110,17 @@ VXBlobSpec vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty)
 }
 
 std::vector<UInt8> vxTestBlockFont(const std::string& codes, UInt16 w, UInt16 h, VXTestRGBA colour) {
-  VXFontSpec spec;
-  spec.baseline = h;
-  spec.lineHeight = UInt16(h + 2);
-  spec.textureWidth = UInt16(w * codes.size());
-  spec.textureHeight = h;
-  spec.pixelFormat = vxPixelRGBA8888;
-  const std::vector<UInt8> atlas = vxTestSolid(spec.textureWidth, h, colour);
-  spec.storagePixels = vxStorageImage(atlas.data(), spec.textureWidth, h, vxNextPowerOfTwo(spec.textureWidth),
-                                      vxNextPowerOfTwo(h), spec.pixelFormat);
+  VXFontDesc desc;
+  desc.baseline = h;
+  desc.lineHeight = UInt16(h + 2);
+  desc.textureWidth = UInt16(w * codes.size());
+  desc.textureHeight = h;
+  desc.pixelFormat = vxPixelRGBA8888;
+  const std::vector<UInt8> atlas = vxTestSolid(desc.textureWidth, h, colour);
+  desc.storagePixels = vxStorageImage(atlas.data(), desc.textureWidth, h, vxNextPowerOfTwo(desc.textureWidth),
+                                      vxNextPowerOfTwo(h), desc.pixelFormat);
   for (size_t i = 0; i < codes.size(); ++i) {
-    VXGlyphSpec g;
+    VXGlyphDesc g;
     g.code = UInt8(codes[i]);
     g.yBearing = Int16(h);
     g.advance64 = UInt16((w + 1) * 64);
@@ -131,9 +131,9 @@ std::vector<UInt8> vxTestBlockFont(const std::string& codes, UInt16 w, UInt16 h,
     piece.height = h;
     piece.textureX = Int32(w * i);
     g.pieces.push_back(piece);
-    spec.glyphs.push_back(g);
+    desc.glyphs.push_back(g);
   }
-  return vxWriteFont(spec);
+  return vxWriteFont(desc);
 }
 
 bool vxTestReadPNG(const std::string& path, int* w, int* h, std::vector<UInt8>* rgba) {

@@ -46,9 +46,9 @@ void vxTestSetPixel(std::vector<UInt8>& rgba, UInt32 w, UInt32 x, UInt32 y, VXTe
 // A blob set whose atlas is the given RGBA picture (w x h, rounded up to
 // powers of two) with the blobs given.
 std::vector<UInt8> vxTestBlobSet(const std::vector<UInt8>& rgba, UInt16 w, UInt16 h, UInt8 pixelFormat,
-                                 const std::vector<VXBlobSpec>& blobs);
+                                 const std::vector<VXBlobDesc>& blobs);
 // A blob of one piece covering the whole box, cut from (tx, ty).
-VXBlobSpec vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty);
+VXBlobDesc vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty);
 
 // A monospaced test font: glyphs of the given codes, each a w x h block of
 // one colour in an atlas row, advance w + 1, bearings 0, baseline h.

@@ -68,7 +68,7 @@ std::vector<UInt8> vxfFwdrawBlockSet(UInt16 firstId, const std::vector<UInt16>& 
                                      VXTestRGBA colour) {
   UInt16 total = 0;
   for (UInt16 w : widths) total = UInt16(total + w);
-  std::vector<VXBlobSpec> blobs;
+  std::vector<VXBlobDesc> blobs;
   UInt16 x = 0;
   for (size_t i = 0; i < widths.size(); ++i) {
     blobs.push_back(vxTestBlob(UInt16(firstId + i), widths[i], h, x, 0));

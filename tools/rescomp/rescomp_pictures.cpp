@@ -236,8 +236,8 @@ bool image(const TiXmlElement& e, const RcContext& context, std::vector<RcResour
 bool blobset(const TiXmlElement& e, const RcContext& context, std::vector<RcResource>& out, std::string& error) {
   RcResource r;
   r.type = kBlobSetType;
-  VXBlobSetSpec spec;
-  if (!idAttribute(e, r.id, error) || !formatAttribute(e, vxPixelRGBA8888, spec.pixelFormat, error)) return false;
+  VXBlobSetDesc desc;
+  if (!idAttribute(e, r.id, error) || !formatAttribute(e, vxPixelRGBA8888, desc.pixelFormat, error)) return false;
   std::vector<Picture> pictures;
   std::vector<const TiXmlElement*> blobs;
   for (const TiXmlElement* b = e.FirstChildElement(); b; b = b->NextSiblingElement()) {
@@ -254,7 +254,7 @@ bool blobset(const TiXmlElement& e, const RcContext& context, std::vector<RcReso
   pictures.resize(blobs.size());
   std::vector<Cut> cuts;
   std::vector<size_t> cutOwner;
-  spec.blobs.resize(blobs.size());
+  desc.blobs.resize(blobs.size());
   for (size_t i = 0; i < blobs.size(); ++i) {
     const TiXmlElement& b = *blobs[i];
     long globalId = 0, hit = 0, flag = 0;
@@ -262,7 +262,7 @@ bool blobset(const TiXmlElement& e, const RcContext& context, std::vector<RcReso
         !rcRangedAttribute(b, "hitmask", 0, 1, 0, false, hit, error) ||
         !rcRangedAttribute(b, "flag", 0, 1, 0, false, flag, error) || !fileAttribute(b, context, pictures[i], error))
       return false;
-    VXBlobSpec& blob = spec.blobs[i];
+    VXBlobDesc& blob = desc.blobs[i];
     blob.globalId = UInt16(globalId);
     blob.flag = UInt8(flag);
     blob.width = UInt16(pictures[i].width);
@@ -284,18 +284,18 @@ bool blobset(const TiXmlElement& e, const RcContext& context, std::vector<RcReso
     }
   }
   std::vector<VXBlobRect*> rects;
-  for (size_t owner : cutOwner) rects.push_back(&spec.blobs[owner].pieces[0]);
-  if (!buildAtlas(cuts, rects, spec.pixelFormat, spec.textureWidth, spec.textureHeight, spec.storagePixels, error)) {
+  for (size_t owner : cutOwner) rects.push_back(&desc.blobs[owner].pieces[0]);
+  if (!buildAtlas(cuts, rects, desc.pixelFormat, desc.textureWidth, desc.textureHeight, desc.storagePixels, error)) {
     error = rcWhere(e) + ": " + error;
     return false;
   }
-  r.data = vxWriteBlobSet(spec);
+  r.data = vxWriteBlobSet(desc);
   out.push_back(std::move(r));
   return true;
 }
 
 struct GlyphPicture {
-  VXGlyphSpec spec;
+  VXGlyphDesc desc;
   Picture picture;
 };
 
@@ -310,11 +310,11 @@ bool glyphsFromFiles(const TiXmlElement& e, const RcContext& context, long basel
         !rcRangedAttribute(*g, "ybearing", -32768, 32767, baseline, false, yb, error) ||
         !rcRangedAttribute(*g, "advance", 0, 1023, long(gp.picture.width), false, advance, error))
       return false;
-    gp.spec.code = UInt16(code);
-    gp.spec.xBearing = Int16(xb);
-    gp.spec.yBearing = Int16(yb);
-    gp.spec.advance64 = UInt16(advance * 64);
-    byCode[gp.spec.code] = glyphs.size();
+    gp.desc.code = UInt16(code);
+    gp.desc.xBearing = Int16(xb);
+    gp.desc.yBearing = Int16(yb);
+    gp.desc.advance64 = UInt16(advance * 64);
+    byCode[gp.desc.code] = glyphs.size();
     glyphs.push_back(std::move(gp));
   }
   for (const TiXmlElement* k = e.FirstChildElement("kern"); k; k = k->NextSiblingElement("kern")) {
@@ -328,7 +328,7 @@ bool glyphsFromFiles(const TiXmlElement& e, const RcContext& context, long basel
       error = rcWhere(*k) + ": no glyph for code " + std::to_string(left);
       return false;
     }
-    glyphs[it->second].spec.kerning.push_back({UInt16(right), Int16(adjust)});
+    glyphs[it->second].desc.kerning.push_back({UInt16(right), Int16(adjust)});
   }
   return true;
 }
@@ -360,11 +360,11 @@ bool glyphsFromTrueType(const TiXmlElement& e, const RcContext& context, std::ve
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
     GlyphPicture gp;
-    gp.spec.code = UInt16(code);
-    gp.spec.xBearing = Int16(slot->bitmap_left);
-    gp.spec.yBearing = Int16(slot->bitmap_top);
+    gp.desc.code = UInt16(code);
+    gp.desc.xBearing = Int16(slot->bitmap_left);
+    gp.desc.yBearing = Int16(slot->bitmap_top);
     // FreeType's 26.6 advance has the file's six fraction bits.
-    gp.spec.advance64 = UInt16(std::min<long>(slot->advance.x, 0xFFFF));
+    gp.desc.advance64 = UInt16(std::min<long>(slot->advance.x, 0xFFFF));
     gp.picture.width = slot->bitmap.width;
     gp.picture.height = slot->bitmap.rows;
     gp.picture.rgba.assign(size_t(gp.picture.width) * gp.picture.height * 4, 0xFF);
@@ -379,7 +379,7 @@ bool glyphsFromTrueType(const TiXmlElement& e, const RcContext& context, std::ve
       for (size_t b = 0; b < glyphs.size(); ++b) {
         FT_Vector delta;
         if (FT_Get_Kerning(face, indexes[a], indexes[b], FT_KERNING_DEFAULT, &delta) == 0 && (delta.x >> 6) != 0)
-          glyphs[a].spec.kerning.push_back({glyphs[b].spec.code, Int16(delta.x >> 6)});
+          glyphs[a].desc.kerning.push_back({glyphs[b].desc.code, Int16(delta.x >> 6)});
       }
   }
   if (face) FT_Done_Face(face);
@@ -390,9 +390,9 @@ bool glyphsFromTrueType(const TiXmlElement& e, const RcContext& context, std::ve
 bool font(const TiXmlElement& e, const RcContext& context, std::vector<RcResource>& out, std::string& error) {
   RcResource r;
   r.type = kFontType;
-  VXFontSpec spec;
+  VXFontDesc desc;
   long baseline = 0, lineHeight = 0;
-  if (!idAttribute(e, r.id, error) || !formatAttribute(e, vxPixelAlpha8, spec.pixelFormat, error)) return false;
+  if (!idAttribute(e, r.id, error) || !formatAttribute(e, vxPixelAlpha8, desc.pixelFormat, error)) return false;
   std::vector<GlyphPicture> glyphs;
   if (e.Attribute("ttf")) {
     if (!glyphsFromTrueType(e, context, glyphs, baseline, lineHeight, error)) return false;
@@ -406,27 +406,27 @@ bool font(const TiXmlElement& e, const RcContext& context, std::vector<RcResourc
     error = rcWhere(e) + ": too many glyphs";
     return false;
   }
-  spec.baseline = UInt16(baseline);
-  spec.lineHeight = UInt16(lineHeight);
+  desc.baseline = UInt16(baseline);
+  desc.lineHeight = UInt16(lineHeight);
   std::vector<Cut> cuts;
   std::vector<VXBlobRect*> rects;
   for (GlyphPicture& g : glyphs) {
-    g.spec.width = UInt16(g.picture.width);
-    g.spec.height = UInt16(g.picture.height);
+    g.desc.width = UInt16(g.picture.width);
+    g.desc.height = UInt16(g.picture.height);
     if (g.picture.width == 0 || g.picture.height == 0) continue;
     VXBlobRect piece;
     piece.width = Int32(g.picture.width);
     piece.height = Int32(g.picture.height);
-    g.spec.pieces.push_back(piece);
+    g.desc.pieces.push_back(piece);
     cuts.push_back({&g.picture, 0, 0, g.picture.width, g.picture.height});
-    rects.push_back(&g.spec.pieces[0]);
+    rects.push_back(&g.desc.pieces[0]);
   }
-  if (!buildAtlas(cuts, rects, spec.pixelFormat, spec.textureWidth, spec.textureHeight, spec.storagePixels, error)) {
+  if (!buildAtlas(cuts, rects, desc.pixelFormat, desc.textureWidth, desc.textureHeight, desc.storagePixels, error)) {
     error = rcWhere(e) + ": " + error;
     return false;
   }
-  for (GlyphPicture& g : glyphs) spec.glyphs.push_back(g.spec);
-  r.data = vxWriteFont(spec);
+  for (GlyphPicture& g : glyphs) desc.glyphs.push_back(g.desc);
+  r.data = vxWriteFont(desc);
   out.push_back(std::move(r));
   return true;
 }
