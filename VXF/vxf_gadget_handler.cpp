@@ -20,6 +20,9 @@
 #include "VXF/vxf_gadget_textentry.h"
 #include "VXF/vxf_gadget_timer.h"
 #include "VXF/vxf_gadget_url.h"
+#include "VXF/vxf_gadget_list.h"
+#include "VXF/vxf_gadget_scrolltext.h"
+#include "VXF/vxf_gadget_table.h"
 #include "VXF/vxf_gadget_audioslider.h"
 #include "VXF/vxf_gadget_slider.h"
 #include "VXF/vxf_gadget_spinner.h"
@@ -82,6 +85,12 @@ VXFGadgetCreator creatorFor(UInt32 type) {
       return vxfCreateURLGadget;
     case vxfGadgetTimer:
       return vxfCreateTimerGadget;
+    case vxfGadgetList:
+      return vxfCreateListGadget;
+    case vxfGadgetScrollText:
+      return vxfCreateScrollTextGadget;
+    case vxfGadgetTable:
+      return vxfCreateTableGadget;
     case vxfGadgetSliderbar:
       return vxfCreateSliderGadget;
     case vxfGadgetAudioSliderbar:

@@ -165,6 +165,80 @@ struct VXFTimerFields {
   char* templateText;  // null: the default template
 };
 
+struct VXFListFields {
+  UInt8 flags;  // 2: a scroll bar with arrow images
+  UInt16 width;
+  UInt16 height;
+  UInt16 frameColour;  // RGB565, like every colour below
+  UInt8 frameAlpha;
+  UInt16 backColour;
+  UInt8 backAlpha;
+  UInt16 selectColour;
+  UInt16 selectAlpha;
+  UInt16 minRowHeight;  // 0xFFFF: none
+  UInt16 upImage;
+  UInt16 upPressedImage;
+  UInt16 downImage;
+  UInt16 downPressedImage;
+  UInt8 arrowAlpha;
+  UInt16 trackColour;
+  UInt8 trackAlpha;
+  UInt16 thumbColour;
+  UInt8 thumbAlpha;
+};
+
+struct VXFScrollTextFields {
+  char* text;  // copied by the scroll text; null: none
+  UInt16 width;   // 0xFFFF: the room in the handler
+  UInt16 height;  // 0xFFFF: the room below the gadget
+  UInt16 fontId;
+  UInt16 frameColour;
+  UInt8 frameAlpha;
+  UInt16 backColour;
+  UInt8 backAlpha;
+  UInt16 upImage;  // 0xFFFF: no scroll bar
+  UInt16 upPressedImage;
+  UInt16 downImage;
+  UInt16 downPressedImage;
+  UInt8 arrowAlpha;
+  UInt16 trackColour;
+  UInt8 trackAlpha;
+  UInt16 thumbColour;
+  UInt8 thumbAlpha;
+};
+
+// One column of a table record as the creator decodes it.
+struct VXFTableColumnParams {
+  UInt16 widthPercent;
+  UInt16 alignment;
+  UInt8 flags;  // bit 0: image column
+};
+
+struct VXFTableFields {
+  UInt16 width;
+  UInt16 height;  // 0xFFFF: follow the rows
+  UInt16 frameColour;
+  UInt8 frameAlpha;
+  UInt16 backColour;
+  UInt8 backAlpha;
+  UInt16 selectColour;
+  UInt16 selectAlpha;
+  UInt16 upImage;
+  UInt16 upPressedImage;
+  UInt16 downImage;
+  UInt16 downPressedImage;
+  UInt8 arrowAlpha;
+  UInt16 trackColour;
+  UInt8 trackAlpha;
+  UInt16 thumbColour;
+  UInt8 thumbAlpha;
+  UInt8 flags;  // 2: may show a scroll bar
+  UInt8 columnCount;
+  UInt8 visibleRows;
+  UInt16 fontId;
+  const VXFTableColumnParams* columns;  // columnCount of them
+};
+
 struct VXFSliderFields {
   UInt16 trackImage;
   UInt16 focusTrackImage;  // 0xFFFF: none
@@ -220,6 +294,9 @@ struct VXFGadgetParams {
     VXFCheckboxFields checkbox;
     VXFURLFields url;
     VXFTimerFields timer;
+    VXFListFields list;
+    VXFScrollTextFields scrollText;
+    VXFTableFields table;
     VXFSliderFields slider;
     VXFAudioSliderFields audioSlider;
     VXFSpinnerFields spinner;
