@@ -18,10 +18,21 @@
 #include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_gadget_audioslider.h"
 #include "VXF/vxf_gadget_button.h"
+#include "VXF/vxf_gadget_checkbox.h"
 #include "VXF/vxf_gadget_divider.h"
 #include "VXF/vxf_gadget_graphic.h"
+#include "VXF/vxf_gadget_keyboard.h"
 #include "VXF/vxf_gadget_label.h"
+#include "VXF/vxf_gadget_list.h"
+#include "VXF/vxf_gadget_scrolltext.h"
+#include "VXF/vxf_gadget_slider.h"
+#include "VXF/vxf_gadget_spinner.h"
+#include "VXF/vxf_gadget_table.h"
+#include "VXF/vxf_gadget_textentry.h"
+#include "VXF/vxf_gadget_timer.h"
+#include "VXF/vxf_gadget_url.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_scale_functions.h"
 #include "VXF/vxf_ui.h"
@@ -186,15 +197,36 @@ VXStatus CVXFApplication::restart() {
 
 Int16 CVXFApplication::preUpdate() { return 0; }
 
+namespace {
+
+// Through the gadget base: the list is a form too, so its object base is
+// reached by way of CVXFGadget.
+template <typename Gadget>
+CVXFObject* gadgetCreator() {
+  CVXFGadget* gadget = new (std::nothrow) Gadget();
+  return gadget;
+}
+
+}  // namespace
+
 VXStatus CVXFApplication::registerClasses() {
-  // The gadget classes by their object names, in the order of their record
-  // types; the spinner, checkbox, keyboard, list, slider bars, text entry,
-  // timer, link, scroll text and table join them as they are written. The
-  // game appends its form classes after them.
-  m_registry.add("gdtButton", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetButton(); });
-  m_registry.add("gdtGrphc", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetGraphic(); });
-  m_registry.add("gdtLbl", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetLabel(); });
-  m_registry.add("gdtDvdr", []() -> CVXFObject* { return new (std::nothrow) CVXFGadgetDivider(); });
+  // Every gadget class by its object name, in the order of their record
+  // types; the game appends its form classes after them.
+  m_registry.add("gdtButton", gadgetCreator<CVXFGadgetButton>);
+  m_registry.add("gdtSpinner", gadgetCreator<CVXFGadgetSpinner>);
+  m_registry.add("gdtChkBox", gadgetCreator<CVXFGadgetCheckbox>);
+  m_registry.add("gdtGrphc", gadgetCreator<CVXFGadgetGraphic>);
+  m_registry.add("gdtKybd", gadgetCreator<CVXFGadgetKeyboard>);
+  m_registry.add("gdtLbl", gadgetCreator<CVXFGadgetLabel>);
+  m_registry.add("gdtLst", gadgetCreator<CVXFGadgetList>);
+  m_registry.add("gdtSdrbr", gadgetCreator<CVXFGadgetSliderbar>);
+  m_registry.add("gdtASrbr", gadgetCreator<CVXFGadgetAudioSliderbar>);
+  m_registry.add("gdtTxtEnt", gadgetCreator<CVXFGadgetTextEntry>);
+  m_registry.add("gdtTmr", gadgetCreator<CVXFGadgetTimer>);
+  m_registry.add("gdtURL", gadgetCreator<CVXFGadgetURL>);
+  m_registry.add("gdtSclTxt", gadgetCreator<CVXFGadgetScrollText>);
+  m_registry.add("gdtTable", gadgetCreator<CVXFGadgetTable>);
+  m_registry.add("gdtDvdr", gadgetCreator<CVXFGadgetDivider>);
   return vxErrNone;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,7 +214,7 @@ TEST_F(ApplicationStartTest, InitMakesTheServicesAndALanguageChangeRestartsThem)
   EXPECT_NE(app.m_resources, nullptr);
   EXPECT_EQ(app.m_graphics->getDisplayCode(), 'T');
   EXPECT_EQ(vxfGetLayoutTable(), appLayoutTable());
-  EXPECT_EQ(app.classRegistry().size(), 5u);
+  EXPECT_EQ(app.classRegistry().size(), 16u);
   const VXFGadgetTypeEntry* button = app.classRegistry().find("gdtButton");
   ASSERT_NE(button, nullptr);
   std::unique_ptr<CVXFObject> made(button->create());
@@ -233,7 +235,7 @@ TEST_F(ApplicationStartTest, InitMakesTheServicesAndALanguageChangeRestartsThem)
   ASSERT_NE(app.m_ui, nullptr);
   EXPECT_EQ(app.m_ui->formHandler()->formCount(), 0u);
   EXPECT_EQ(app.selections, 2);
-  EXPECT_EQ(app.classRegistry().size(), 5u) << "the registry does not grow with each restart";
+  EXPECT_EQ(app.classRegistry().size(), 16u) << "the registry does not grow with each restart";
   EXPECT_EQ(app.exit(), vxErrNone);
   EXPECT_EQ(app.m_ui, nullptr);
   EXPECT_EQ(app.m_graphics, nullptr);
@@ -265,3 +267,25 @@ TEST_F(ApplicationStartTest, NoDisplayVariantFailsWithTheDisplayError) {
 }
 
 }  // namespace
+
+// Saved forms are re-created by name: every gadget name the registry holds,
+// cut to the nine characters an object name keeps, must make a gadget that
+// carries that name and is found again by it.
+TEST_F(ApplicationStartTest, EveryGadgetNameMakesItsGadget) {
+  StartingApp app;
+  ASSERT_EQ(app.init(), vxErrNone);
+  const char* const names[] = {"gdtButton", "gdtSpinner", "gdtChkBox", "gdtGrphc", "gdtKybd",
+                               "gdtLbl",    "gdtLst",     "gdtSdrbr",  "gdtASrbr", "gdtTxtEnt",
+                               "gdtTmr",    "gdtURL",     "gdtSclTxt", "gdtTable", "gdtDvdr"};
+  for (const char* name : names) {
+    const std::string key(name, strnlen(name, 9));
+    const VXFGadgetTypeEntry* entry = app.classRegistry().find(key.c_str());
+    ASSERT_NE(entry, nullptr) << name;
+    std::unique_ptr<CVXFObject> made(entry->create());
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(std::strncmp(made->name(), name, 9), 0) << name << " made " << made->name();
+    EXPECT_EQ(app.classRegistry().find(made->name()), entry) << name;
+    EXPECT_EQ(app.classRegistry().createForm(name), nullptr) << name << " is no form class";
+  }
+  EXPECT_EQ(app.exit(), vxErrNone);
+}
