@@ -8,10 +8,12 @@
 #include "KOR/vx_byte_writer.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_gadget_audioslider.h"
 #include "VXF/vxf_gadget_button.h"
 #include "VXF/vxf_gadget_graphic.h"
 #include "VXF/vxf_gadget_handler.h"
 #include "VXF/vxf_gadget_label.h"
+#include "VXF/vxf_gadget_slider.h"
 #include "VXF/vxf_graphics.h"
 
 namespace {
@@ -609,6 +611,46 @@ void CVXFGadgetList::addGraphicItem(UInt16 id, UInt32 alignment, UInt16 imageId,
   CVXFForm* form = this;
   CVXFGadgetGraphic* graphic = new (std::nothrow) CVXFGadgetGraphic(form);
   finishAdd(id, graphic ? m_gadgetHandler->addGadget(&params, graphic) : VXStatus(vxErrNoMemory));
+}
+
+void CVXFGadgetList::addSliderItem(UInt16 id, UInt32 alignment, UInt16 trackImage, UInt16 knobImage,
+                                   UInt8 trackAlpha, UInt8 step) {
+  if (!m_gadgetHandler) return;
+  VXFGadgetParams params;
+  fillRowParams(&params, id, alignment, vxfGadgetSliderbar);
+  VXFSliderFields& f = params.typeFields.slider;
+  f.trackImage = trackImage;
+  f.focusTrackImage = kNone;
+  f.knobImage = knobImage;
+  f.trackAlpha = trackAlpha;
+  f.focusTrackAlpha = 255;
+  f.step = step;
+  CVXFForm* form = this;
+  CVXFGadgetSliderbar* slider = new (std::nothrow) CVXFGadgetSliderbar(form);
+  finishAdd(id, slider ? m_gadgetHandler->addGadget(&params, slider) : VXStatus(vxErrNoMemory));
+}
+
+void CVXFGadgetList::addAudioSliderItem(UInt16 id, UInt32 alignment, const UInt16 normal[5],
+                                        const UInt16 pressed[5], const UInt16 focus[5], UInt16 knobImage,
+                                        UInt8 step, UInt16 contentWidth) {
+  if (!m_gadgetHandler || !normal || !pressed || !focus) return;
+  VXFGadgetParams params;
+  fillRowParams(&params, id, alignment, vxfGadgetAudioSliderbar);
+  VXFAudioSliderFields& f = params.typeFields.audioSlider;
+  for (int i = 0; i < 4; ++i) {
+    f.normalImages[i] = normal[i];
+    f.pressedImages[i] = pressed[i];
+    f.focusedImages[i] = focus[i];
+  }
+  f.normalAlpha = UInt8(normal[4]);
+  f.pressedAlpha = UInt8(pressed[4]);
+  f.focusedAlpha = UInt8(focus[4]);
+  f.knobImage = knobImage;
+  f.contentWidth = contentWidth;
+  f.step = step;
+  CVXFForm* form = this;
+  CVXFGadgetAudioSliderbar* slider = new (std::nothrow) CVXFGadgetAudioSliderbar(form);
+  finishAdd(id, slider ? m_gadgetHandler->addGadget(&params, slider) : VXStatus(vxErrNoMemory));
 }
 
 void CVXFGadgetList::addRecordItem(UInt16 id, UInt32 alignment, const UInt8* record, UInt32 size) {

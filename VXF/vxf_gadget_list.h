@@ -99,6 +99,11 @@ class CVXFGadgetList : public CVXFGadget, public CVXFForm {
   void addButtonItem(UInt16 id, UInt32 alignment, const UInt16 normal[4], const UInt16 pressed[4], UInt16 fontId,
                      const char* text, UInt16 minWidth);
   void addGraphicItem(UInt16 id, UInt32 alignment, UInt16 imageId, UInt8 alpha);
+  void addSliderItem(UInt16 id, UInt32 alignment, UInt16 trackImage, UInt16 knobImage, UInt8 trackAlpha,
+                     UInt8 step);
+  // normal, pressed and focus: four images and an alpha each.
+  void addAudioSliderItem(UInt16 id, UInt32 alignment, const UInt16 normal[5], const UInt16 pressed[5],
+                          const UInt16 focus[5], UInt16 knobImage, UInt8 step, UInt16 contentWidth);
   // A row of any class from its gadget record (22-byte header and type
   // fields), built by the item handler's creators; the record's id and
   // anchors are replaced by the row's.

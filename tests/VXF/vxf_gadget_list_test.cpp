@@ -304,6 +304,23 @@ TEST_F(ListTest, AnItemThatHandlesThePenPostsItsOwnEvent) {
   EXPECT_EQ(world.form->controls.back().kind, vxfGadgetButton);
 }
 
+TEST_F(ListTest, SliderRowsAreBuiltWithTheirImages) {
+  CVXFGadgetList* list = make(0);
+  list->addSliderItem(20, 0, kTall, kUp, 200, 5);
+  const UInt16 normal[5] = {kUp, kUp, kTall, kTall, 255};
+  const UInt16 pressed[5] = {kUpHeld, kUpHeld, kTall, kTall, 200};
+  const UInt16 focus[5] = {kDown, kDown, kTall, kTall, 100};
+  list->addAudioSliderItem(21, 0, normal, pressed, focus, kUp, 10, 150);
+  ASSERT_EQ(list->itemCount(), 2);
+  EXPECT_EQ(list->getItemAt(0)->m_id, 20);
+  EXPECT_EQ(list->getItemAt(1)->m_id, 21);
+  EXPECT_EQ(list->m_highlightIndex, 0);
+  EXPECT_GT(list->m_rowHeight, 0);
+  world.app.m_graphics->markAllDirty();
+  list->m_focused = 1;
+  root->render(255);
+}
+
 TEST_F(ListTest, RowsFromRecordsGoThroughTheCreators) {
   CVXFGadgetList* list = make(0);
   VXByteWriter w;
