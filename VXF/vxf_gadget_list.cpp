@@ -10,10 +10,12 @@
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_gadget_audioslider.h"
 #include "VXF/vxf_gadget_button.h"
+#include "VXF/vxf_gadget_checkbox.h"
 #include "VXF/vxf_gadget_graphic.h"
 #include "VXF/vxf_gadget_handler.h"
 #include "VXF/vxf_gadget_label.h"
 #include "VXF/vxf_gadget_slider.h"
+#include "VXF/vxf_gadget_url.h"
 #include "VXF/vxf_graphics.h"
 
 namespace {
@@ -651,6 +653,52 @@ void CVXFGadgetList::addAudioSliderItem(UInt16 id, UInt32 alignment, const UInt1
   CVXFForm* form = this;
   CVXFGadgetAudioSliderbar* slider = new (std::nothrow) CVXFGadgetAudioSliderbar(form);
   finishAdd(id, slider ? m_gadgetHandler->addGadget(&params, slider) : VXStatus(vxErrNoMemory));
+}
+
+void CVXFGadgetList::addCheckboxItem(UInt16 id, UInt32 alignment, UInt16 groupId, const UInt16 images[3],
+                                     UInt16 gap, UInt16 fontId, const char* text) {
+  if (!m_gadgetHandler || !images) return;
+  VXFGadgetParams params;
+  fillRowParams(&params, id, alignment, vxfGadgetCheckbox);
+  VXFCheckboxFields& f = params.typeFields.checkbox;
+  f.text = const_cast<char*>(text);
+  f.groupId = groupId;
+  f.images[0] = images[0];
+  f.images[1] = images[1];
+  f.images[2] = kNone;
+  f.images[3] = kNone;
+  f.alpha = UInt8(images[2]);
+  f.origAlpha = 255;
+  f.width = m_itemWidth;
+  f.height = kNone;
+  f.gap = gap;
+  f.fontId = fontId;
+  // A checkbox row sets no style flags: a plain box.
+  f.flags = 0;
+  CVXFForm* form = this;
+  CVXFGadgetCheckbox* checkbox = new (std::nothrow) CVXFGadgetCheckbox(form);
+  finishAdd(id, checkbox ? m_gadgetHandler->addGadget(&params, checkbox) : VXStatus(vxErrNoMemory));
+}
+
+void CVXFGadgetList::addLinkItem(UInt16 id, UInt32 alignment, UInt16 fontId, UInt16 normalColour,
+                                 UInt16 pressedColour, const char* displayText, const char* url,
+                                 const char* noWebText) {
+  if (!m_gadgetHandler) return;
+  VXFGadgetParams params;
+  fillRowParams(&params, id, alignment, vxfGadgetURL);
+  VXFURLFields& f = params.typeFields.url;
+  f.width = kNone;
+  f.fontId = fontId;
+  f.colourNormal = normalColour;
+  // A link row sets no selected colour; none is what a record says for it.
+  f.colourSelected = kNone;
+  f.colourPressed = pressedColour;
+  f.displayText = const_cast<char*>(displayText);
+  f.url = const_cast<char*>(url);
+  f.noWebText = const_cast<char*>(noWebText);
+  CVXFForm* form = this;
+  CVXFGadgetURL* link = new (std::nothrow) CVXFGadgetURL(form);
+  finishAdd(id, link ? m_gadgetHandler->addGadget(&params, link) : VXStatus(vxErrNoMemory));
 }
 
 void CVXFGadgetList::addRecordItem(UInt16 id, UInt32 alignment, const UInt8* record, UInt32 size) {

@@ -104,6 +104,11 @@ class CVXFGadgetList : public CVXFGadget, public CVXFForm {
   // normal, pressed and focus: four images and an alpha each.
   void addAudioSliderItem(UInt16 id, UInt32 alignment, const UInt16 normal[5], const UInt16 pressed[5],
                           const UInt16 focus[5], UInt16 knobImage, UInt8 step, UInt16 contentWidth);
+  // images: the unchecked and checked images and their alpha.
+  void addCheckboxItem(UInt16 id, UInt32 alignment, UInt16 groupId, const UInt16 images[3], UInt16 gap,
+                       UInt16 fontId, const char* text);
+  void addLinkItem(UInt16 id, UInt32 alignment, UInt16 fontId, UInt16 normalColour, UInt16 pressedColour,
+                   const char* displayText, const char* url, const char* noWebText);
   // A row of any class from its gadget record (22-byte header and type
   // fields), built by the item handler's creators; the record's id and
   // anchors are replaced by the row's.

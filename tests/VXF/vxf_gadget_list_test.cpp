@@ -321,6 +321,29 @@ TEST_F(ListTest, SliderRowsAreBuiltWithTheirImages) {
   root->render(255);
 }
 
+TEST_F(ListTest, CheckboxRowsToggleAndLinkRowsTakeTheirPlace) {
+  CVXFGadgetList* list = make(0);
+  const UInt16 images[3] = {kUp, kUpHeld, 255};
+  list->addCheckboxItem(30, 0, 0xFFFF, images, 4, GadgetWorld::kFont, "SOUND");
+  list->addLinkItem(31, 0, GadgetWorld::kFont, 0xFFFF, 0x07E0, "MORE", "http://127.0.0.1/", "NO WEB");
+  ASSERT_EQ(list->itemCount(), 2);
+  CVXFGadget* box = list->getItemAt(0);
+  EXPECT_EQ(box->m_id, 30);
+  EXPECT_EQ(list->getItemAt(1)->m_id, 31);
+  EXPECT_STREQ(box->name(), "gdtChkBox");
+  EXPECT_STREQ(list->getItemAt(1)->name(), "gdtURL");
+  ASSERT_GT(box->m_h, 0);
+  const UInt32 before = box->getValue();
+  const Int16 y = Int16(40 + 1 + list->m_rowHeight / 2);
+  const Int16 x = Int16(50 + box->m_x + 2);
+  pen(vxPenDown, x, y);
+  pen(vxPenUp, x, y);
+  EXPECT_NE(box->getValue(), before) << "a tap on the checkbox row toggles it";
+  ASSERT_FALSE(world.form->controls.empty());
+  EXPECT_EQ(world.form->controls.back().id, 30);
+  EXPECT_EQ(world.form->controls.back().kind, vxfGadgetCheckbox);
+}
+
 TEST_F(ListTest, RowsFromRecordsGoThroughTheCreators) {
   CVXFGadgetList* list = make(0);
   VXByteWriter w;
