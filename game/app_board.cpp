@@ -12,7 +12,14 @@
 #include "game/app_game_type.h"
 #include "game/app_layout_table.h"
 #include "game/app_random.h"
+#include "game/app_floating_text_manager.h"
 #include "game/app_tile.h"
+#include "game/app_trophy_alert.h"
+#include "game/app_tyler.h"
+#include "KOR/vx_random.h"
+#include "VXF/vxf_font_manager.h"
+#include "VXF/vxf_metrics.h"
+#include "VXF/vxf_resource_manager.h"
 #include "game/app_values.h"
 
 namespace {
@@ -97,7 +104,10 @@ CAppBoard::CAppBoard(CVXFObject* parent) : CVXFObject(parent) {
 
 CAppBoard::~CAppBoard() {
   deleteTiles();
+  delete m_floatManager;
+  delete m_tyler;
   delete m_random;
+  delete m_trophyAlert;
 }
 
 void CAppBoard::resetFields() {
@@ -146,6 +156,13 @@ void CAppBoard::link() {
 
 VXStatus CAppBoard::init() {
   link();
+  if (!m_tyler) m_tyler = new CAppTyler(this);
+  m_tyler->setBoard(this);
+  m_tyler->setHost(m_host);
+  if (!m_floatManager) {
+    m_floatManager = new CAppFloatManager(this);
+    m_floatManager->init();
+  }
   if (!m_random) m_random = new CAppRandom();
   m_random->seed(m_host ? m_host->seed() : 0);
   return vxErrNone;
@@ -646,6 +663,13 @@ void CAppBoard::startLevel(UInt8 rows, UInt16 level) {
     createTiles(45, level);
   }
 
+  if (m_tyler) {
+    const UInt8 d = g == appGameTimed ? UInt8(45 - Int32(level) > 30 ? 45 - Int32(level) : 30) : 45;
+    const CAppTile* t = tile(m_tylerCol, m_tylerRow);
+    const Int16 x = Int16((t ? t->m_x : 0) - vxfLayoutValue(appLayoutTylerOffsetX));
+    m_tyler->setup(x, tylerY(m_tylerCol, m_tylerRow), g != appGameTimed, d);
+  }
+
   // The view: the first twelve rows fill the screen and every standing row
   // slides to its place.
   const Int32 viewRows = vxfLayoutValue(appLayoutViewRows);
@@ -655,6 +679,10 @@ void CAppBoard::startLevel(UInt8 rows, UInt16 level) {
       if (CAppTile* t = tile(c, r)) t->startSlide(rowX(r));
     }
   }
+
+  // The character rides in with its row: set up where the tile stands now,
+  // moving to where it slides.
+  if (m_tyler) m_tyler->startMove(UInt32(m_tyler->m_direction), tylerX(m_tylerCol, m_tylerRow), tylerY(m_tylerCol, m_tylerRow), false);
 
   startSafeShimmer();
   m_safeAnimTimer = 500;
@@ -673,6 +701,7 @@ void CAppBoard::startLevel(UInt8 rows, UInt16 level) {
   }
   std::memset(m_fruits, 0, sizeof m_fruits);
   if (g != appGameTutorial && m_lastLife && m_host && m_host->trophy(1) == 0) m_host->setTrophy(1, 1);
+  m_lastLife = m_tyler && m_tyler->m_numLives == 0;
 
   if (m_host) {
     if (g == appGameTimed) {
@@ -769,13 +798,21 @@ VXStatus CAppBoard::serialise(VXDataNode* node) {
     }
   }
 
+  VXStatus tylerStatus = vxErrNone;
+  if (m_tyler) tylerStatus = m_tyler->serialiseChild(node, 0);
+
   if (reading) {
     m_multiplier = 1;
+    m_blockerTile = nullptr;
     m_pendingSound = 0;
     m_pendingVolume = 0;
     m_tileBagCount = 0;
-    if (!rowsFit || !restoredStateValid()) {
+    if (!rowsFit || !restoredStateValid() || tylerStatus < 0) {
       resetFields();
+      if (m_tyler) {
+        m_tyler->setup(0, 0, true, 45);
+        m_tyler->m_numLives = 2;
+      }
       return vxErrCheckMismatch;
     }
     for (UInt32 r = m_bottomRow; r < m_numRows; ++r) {
@@ -785,4 +822,685 @@ VXStatus CAppBoard::serialise(VXDataNode* node) {
     }
   }
   return vxErrNone;
+}
+
+// ---------------------------------------------------------------------------
+// Moves and tile effects
+
+void CAppBoard::award(UInt32 trophy) {
+  if (m_host && m_host->trophy(trophy) == 0) m_host->setTrophy(trophy, 1);
+}
+
+void CAppBoard::playEffect(UInt16 id, UInt16 volume, UInt16 note) {
+  if (m_host) m_host->playEffect(id, volume, note);
+}
+
+void CAppBoard::keepFramesFast() {
+  if (m_app) m_app->m_fastFrameCount = 0;
+}
+
+Int16 CAppBoard::tylerX(UInt32 column, UInt32 row) const {
+  const CAppTile* t = tile(column, row);
+  const Int32 x = t ? t->m_slideTargetX : rowX(row);
+  return Int16(x - vxfLayoutValue(appLayoutTylerOffsetX));
+}
+
+Int16 CAppBoard::tylerY(UInt32 column, UInt32 row) const {
+  const CAppTile* t = tile(column, row);
+  const Int32 y = t ? t->m_y : columnY(column);
+  return Int16(y - vxfLayoutValue(appLayoutTylerOffsetY));
+}
+
+bool CAppBoard::tileFallen(UInt32 column, UInt32 row) const {
+  const CAppTile* t = tile(column, row);
+  return !t || t->m_state == appTileFalling || t->m_state == appTileGone;
+}
+
+bool CAppBoard::moveTyler(UInt32 d, bool fromPlayer) {
+  if (!m_tyler) return false;
+  if (m_scrolling || m_gameOver || m_state != boardInPlay) return false;
+  if (m_tyler->m_state == appTylerDazed || m_tyler->m_state == appTylerFalling || m_tyler->m_state == appTylerLost) {
+    return false;
+  }
+  if (fromPlayer && !m_tyler->m_flying) spendTile();
+  m_pendingSound = 0;
+  m_pendingVolume = 128;
+
+  const Int32 dc = appDirectionColumnStep(d);
+  const Int32 dr = appDirectionRowStep(d);
+  Int32 c = Int32(m_tylerCol) + dc;
+  const Int32 r = Int32(m_tylerRow) + dr;
+
+  if (dr < 0 && m_tylerRow == 0) {
+    m_tyler->startBounce(CAppApplication::rotateDirectionRight(d));
+    m_scrolling = 1;
+    return false;
+  }
+  if (r < Int32(m_bottomRow)) {
+    if (c < 0) c = 0;
+    if (c > 6) c = 6;
+    m_tylerCol = UInt8(c);
+    m_tylerRow = UInt8(r);
+    m_tyler->startMove(d, tylerX(m_tylerCol, m_tylerRow), tylerY(m_tylerCol, m_tylerRow), true);
+    m_scrolling = 1;
+    return false;
+  }
+  if (c < 0 || c > 6) {
+    moveTylerOffBoard(d, c, r);
+    return true;
+  }
+  // A step past the last row has nowhere to land: it is a bump, as at row 0.
+  if (r >= Int32(m_numRows)) {
+    m_tyler->startBounce(CAppApplication::rotateDirectionRight(d));
+    m_scrolling = 1;
+    return false;
+  }
+  const AppCellCode target = cell(UInt32(c), UInt32(r));
+  if (target == TILE_BLOCKER && !m_tyler->m_flying && !m_tyler->m_invulnerable && !m_tyler->m_bouncing) {
+    m_hitHead = 1;
+    m_tyler->startBounce(CAppApplication::rotateDirectionRight(d));
+    m_scrolling = 1;
+    playEffect(4035, 128);
+    return true;
+  }
+  if ((target == TILE_GAP || target == TILE_BROKEN) && !m_tyler->m_powering && !m_tyler->m_flying) {
+    m_tylerCol = UInt8(c);
+    m_tylerRow = UInt8(r);
+    moveTylerToCell(d, true);
+    m_scrolling = 1;
+    return true;
+  }
+  if (dr > 0) scrollView(true, false);
+  if (dr < 0) scrollView(false, false);
+  m_tylerCol = UInt8(c);
+  m_tylerRow = UInt8(r);
+  moveTylerToCell(d, true);
+  m_scrolling = 1;
+  return true;
+}
+
+void CAppBoard::moveTylerToCell(UInt32 d, bool animate) {
+  if (m_tyler) m_tyler->startMove(d, tylerX(m_tylerCol, m_tylerRow), tylerY(m_tylerCol, m_tylerRow), animate);
+}
+
+void CAppBoard::moveTylerOffBoard(UInt32 d, Int32 column, Int32 row) {
+  if (!m_tyler) return;
+  const Int16 x = tylerX(m_tylerCol, m_tylerRow);
+  const UInt32 r = row < 0 ? 0 : UInt32(row);
+  Int32 y = tylerY(m_tylerCol, r);
+  const Int32 size = vxfLayoutValue(appLayoutTileSize);
+  if (column < 0) y -= size;
+  if (column > 6) y += size;
+  m_tyler->startMove(d, x, Int16(y), true);
+}
+
+void CAppBoard::spendTile() {
+  CAppTile* t = tile(m_tylerCol, m_tylerRow);
+  if (!t) return;
+  if (cell(m_tylerCol, m_tylerRow) == TILE_CRUMBLE) playEffect(4051, 50);
+  t->spend();
+  AppCellCode code = AppCellCode(t->m_type);
+  if (t->m_type == Int32(TILE_BLOCKER) && t->m_state == appTileTransforming) code = TILE_PLAIN;
+  setCell(m_tylerCol, m_tylerRow, code);
+}
+
+void CAppBoard::playLandingSound() {
+  if (m_pendingSound) {
+    playEffect(m_pendingSound, m_pendingVolume, m_moveNumber);
+  } else {
+    playEffect(UInt16(4029 + vxRandom(3)), 128, m_moveNumber);
+  }
+}
+
+void CAppBoard::applyTile() {
+  if (!m_tyler) return;
+  CAppTile* t = tile(m_tylerCol, m_tylerRow);
+  const UInt32 d = CAppApplication::rotateDirectionLeft(UInt32(m_tyler->m_direction));
+  const AppCellCode code = cell(m_tylerCol, m_tylerRow);
+  if (isPush(code) || isPowerPush(code)) {
+    const bool power = isPowerPush(code);
+    m_pendingSound = power ? 4018 : 4017;
+    m_pendingVolume = 100;
+    const UInt32 k = t ? UInt32(t->m_direction) & 7 : (code - (power ? TILE_POWER_PUSH : TILE_PUSH));
+    spendTile();
+    m_tyler->m_bouncing = 1;
+    playLandingSound();
+    if (power) {
+      m_doubleMove = 1;
+      if (m_tyler->m_powering) m_tyler->m_needToLand = 1;
+      m_tyler->m_powering = 1;
+    }
+    moveTyler(CAppApplication::rotateDirectionLeft(k), false);
+    return;
+  }
+  switch (code) {
+    case TILE_PLAIN:
+    case TILE_SAFE:
+    case TILE_BONUS:
+    case TILE_BONUS_LIFE:
+    case TILE_BONUS_BIG:
+    case TILE_BONUS_TIME:
+      m_tyler->land();
+      playLandingSound();
+      break;
+    case TILE_BOUNCE:
+    case TILE_POWER_BOUNCE: {
+      const bool power = code == TILE_POWER_BOUNCE;
+      m_pendingSound = power ? 4016 : 4015;
+      if (t) {
+        t->spend();
+        setCell(m_tylerCol, m_tylerRow, AppCellCode(t->m_type));
+      }
+      m_tyler->m_bouncing = 1;
+      playEffect(m_pendingSound, m_pendingVolume, m_moveNumber);
+      if (power) {
+        m_doubleMove = 1;
+        if (m_tyler->m_powering) m_tyler->m_needToLand = 1;
+        m_tyler->m_powering = 1;
+      }
+      moveTyler(d, false);
+      break;
+    }
+    case TILE_BLOCKER:
+      m_tyler->land();
+      if (t) t->startTransform();
+      playEffect(4053, 64);
+      m_blockerTile = t;
+      break;
+    case TILE_CRUMBLE:
+      playLandingSound();
+      m_tyler->land();
+      break;
+    case TILE_BROKEN:
+    case TILE_GAP:
+      if (code == TILE_BROKEN && gameType() != appGameTutorial) award(10);
+      if (m_tyler->m_invulnerable) {
+        m_tyler->land();
+        playLandingSound();
+      } else {
+        m_hitHead = 0;
+        m_tyler->startFall();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CAppBoard::onTylerLanded() {
+  if (!m_tyler) return;
+  CAppTile* t = tile(m_tylerCol, m_tylerRow);
+  // Scoring side.
+  if (t) {
+    const UInt16 points = (m_tyler->m_powering || m_tyler->m_flying) ? t->m_poweredPoints : t->m_points;
+    const UInt16 p = UInt16(UInt32(points) * m_multiplier);
+    m_runningScore = UInt16(m_runningScore + p);
+    addScore(p);
+    if (t->m_bonus != CAppTile::kNoBonus) collectBonus();
+  }
+  // Effect side.
+  const UInt32 d = CAppApplication::rotateDirectionLeft(UInt32(m_tyler->m_direction));
+  bool counts = false;
+  if (!m_doubleMove) {
+    if (!tileFallen(m_tylerCol, m_tylerRow)) {
+      m_tyler->m_bouncing = 0;
+      applyTile();
+      counts = true;
+    } else {
+      m_tyler->startFall();
+    }
+  } else {
+    if (cell(m_tylerCol, m_tylerRow) == TILE_BLOCKER) playEffect(4043, 256);
+    if (m_tyler->m_powering) m_tyler->m_needToLand = 1;
+    m_tyler->m_powering = 0;
+    m_doubleMove = 0;
+    moveTyler(d, false);
+    if (vxRandom(20) == 0) playEffect(UInt16(4037 + vxRandom(6)), 128);
+  }
+  if (m_tyler->m_state == appTylerStanding) {
+    endMove();
+  } else if (counts && m_tyler->m_state != appTylerFalling) {
+    // The chain: the first two landings count once, then 3, 5, 7 ... 30.
+    if (m_moveNumber < 30) {
+      const UInt8 before = m_moveNumber;
+      ++m_moveNumber;
+      if (before != 0) m_multiplier = UInt8(m_multiplier + 2 > 30 ? 30 : m_multiplier + 2);
+      if (m_multiplier >= 3) {
+        char word[16] = "";
+        if (m_app && m_app->m_resources) m_app->m_resources->copyString(UInt16(2750 + vxRandom(4)), word, 15);
+        word[14] = 0;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%d!", word, int(m_multiplier));
+        showFloatingText(text);
+      }
+    }
+  }
+}
+
+UInt8 CAppBoard::getMoveFromTap(Int16 x, Int16 y) const {
+  const Int32 c = m_tylerCol;
+  const Int32 r = m_tylerRow;
+  const Int32 rows = m_numRows;
+  if (r > 159) return 8;
+  auto hit = [&](Int32 cc, Int32 rr) {
+    const CAppTile* t = cc >= 0 && rr >= 0 ? tile(UInt32(cc), UInt32(rr)) : nullptr;
+    return t && t->hitTest(x, y);
+  };
+  if (hit(c, r)) return 8;
+  if (r < rows - 1 && hit(c, r + 1)) return 2;
+  if (c < 6) {
+    if (r < rows - 1 && hit(c + 1, r + 1)) return 3;
+    if (hit(c + 1, r)) return 4;
+    if (r > 0 && hit(c + 1, r - 1)) return 5;
+  }
+  if (r > 0 && hit(c, r - 1)) return 6;
+  if (c > 0) {
+    if (r > 0 && hit(c - 1, r - 1)) return 7;
+    if (hit(c - 1, r)) return 0;
+    if (r < rows - 1 && hit(c - 1, r + 1)) return 1;
+  }
+  return 8;
+}
+
+// ---------------------------------------------------------------------------
+// Scoring, bonuses and lives
+
+void CAppBoard::addScore(UInt16 points) {
+  if (m_host) m_host->addScore(points);
+}
+
+void CAppBoard::showFloatingText(const char* text) {
+  if (!m_tyler || !m_floatManager || !text) return;
+  const Int32 w = m_app && m_app->m_fontManager ? m_app->m_fontManager->textWidth(text, 0, 0xFFFF) : 0;
+  const Int32 pictureWidth = m_graphics ? m_graphics->getBlobWidth(CAppTyler::kStandBlob) : 0;
+  Int32 x = m_tyler->m_posX + (pictureWidth - w) / 2;
+  const Int32 screen = vxfLayoutValue(appLayoutScreenWidth);
+  if (x < 0) {
+    x = 0;
+  } else if (x + w > screen) {
+    x = screen - w;
+  }
+  m_floatManager->addFloater(Int16(x), m_tyler->m_posY, text);
+}
+
+void CAppBoard::collectBonus() {
+  CAppTile* t = tile(m_tylerCol, m_tylerRow);
+  if (!t || !m_tyler) return;
+  const Int32 kind = t->m_bonus;
+  const Int32 g = gameType();
+  if (kind == 17) {
+    if (m_host) {
+      if (g == appGameStandard || g == appGameTimed) m_host->countCake(g);
+      m_host->openMiniGame();
+    }
+  } else {
+    UInt32 p = UInt32(t->m_bonusPoints) * m_multiplier;
+    bool ownSound = false;
+    if (kind >= 1 && kind <= 9) m_fruits[kind - 1] = 1;
+    if (kind == 13) m_fruits[9] = 1;
+    if (kind == 15) {
+      if (m_host) m_host->delayNextRow();
+      playEffect(4014, 128);
+      ownSound = true;
+    }
+    if (kind == 16) {
+      if (m_tyler->m_numLives <= 4) {
+        ++m_tyler->m_numLives;
+        m_tyler->markLivesDirty();
+      } else {
+        p = 2500;
+      }
+      m_lastLife = 0;
+      playEffect(4050, 128);
+      ownSound = true;
+    }
+    if (kind == 10 && CAppApplication::useAlternateBonus()) {
+      playEffect(4013, 128);
+      ownSound = true;
+    }
+    if (g != appGameTutorial && m_host && m_host->trophy(0) == 0) {
+      UInt32 fruits = 0;
+      for (UInt8 f : m_fruits) fruits += f ? 1 : 0;
+      if (fruits > 3) award(0);
+    }
+    if (kind >= 1 && kind < 15 && m_host) {
+      const UInt32 counter = kind == 10 && CAppApplication::useAlternateBonus() ? 14 : UInt32(kind - 1);
+      if (m_host->countBonus(counter) > 99) award(UInt32(14 + kind));
+    }
+    const UInt16 points = UInt16(p);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", unsigned(points));
+    addScore(points);
+    showFloatingText(text);
+    if (!ownSound) {
+      m_pendingSound = UInt16(4032 + vxRandom(3));
+      m_pendingVolume = 160;
+    }
+  }
+  t->shatterBonus();
+  t->m_bonus = CAppTile::kNoBonus;
+  t->m_bonusPoints = 0;
+  t->markDirty();
+}
+
+void CAppBoard::endMove() {
+  if (!m_tyler) return;
+  const Int32 g = gameType();
+  m_tyler->m_bouncing = 0;
+  if (m_hitHead) {
+    m_tyler->daze();
+    m_hitHead = 0;
+    playEffect(4019, 32);
+  }
+  if (m_host && (g == appGameStandard || g == appGameTimed)) {
+    // Thresholds in 32 bits: scores pass 65535 quickly.
+    const UInt32 step = g == appGameStandard ? 3000000u : 2000000u;
+    const UInt32 score = m_host->score();
+    if (uint64_t(score) > uint64_t(step) * m_nextExtraLife) {
+      if (m_tyler->m_numLives <= 4) ++m_tyler->m_numLives;
+      m_tyler->markLivesDirty();
+      m_lastLife = 0;
+      const UInt32 next = score / step + 1;
+      m_nextExtraLife = UInt8(next > 255 ? 255 : next);
+    }
+  }
+  if (m_multiplier > 8) award(11);
+  if (m_host && (g == appGameStandard || g == appGameTimed)) m_host->raiseCombo(g, m_moveNumber);
+  m_runningScore = 0;
+  m_moveNumber = 0;
+  m_multiplier = 1;
+  if (m_tylerRow < 3) {
+    if (m_host) m_host->setTimerRunning(false);
+  } else if (Int32(m_tylerRow) < Int32(m_numRows) - 4) {
+    if (m_host) m_host->setTimerRunning(true);
+  } else if (m_host) {
+    m_host->onLevelComplete();
+  }
+}
+
+void CAppBoard::findRespawnCell(UInt8* column, UInt8* row) const {
+  static const UInt8 kOrder[7] = {3, 4, 2, 5, 1, 6, 0};
+  const Int32 rows = m_numRows;
+  Int32 s;
+  if (m_tylerRow > m_bottomRow && !tileFallen(0, m_tylerRow)) {
+    s = m_tylerRow;
+  } else {
+    const UInt8 moves = m_host ? m_host->movesPerRow() : 0;
+    s = UInt8(m_bottomRow + 6 - moves);
+    if (s >= rows - 4) s = rows - 5;
+  }
+  if (s < 0) s = 0;
+  for (Int32 r = s; r < rows; ++r) {
+    for (UInt8 c : kOrder) {
+      const AppCellCode code = cell(c, UInt32(r));
+      if (pathStamp(c, UInt32(r)) && (code == TILE_PLAIN || code == TILE_BONUS || code == TILE_CRUMBLE)) {
+        *column = c;
+        *row = UInt8(r);
+        return;
+      }
+    }
+  }
+  for (Int32 r = s; r < rows; ++r) {
+    for (UInt8 c : kOrder) {
+      const AppCellCode code = cell(c, UInt32(r));
+      if (pathStamp(c, UInt32(r)) && code != TILE_GAP && code != TILE_BROKEN && code != TILE_BLOCKER) {
+        *column = c;
+        *row = UInt8(r);
+        return;
+      }
+    }
+  }
+  *column = 3;
+  *row = UInt8(rows > 0 ? rows - 1 : 0);
+}
+
+void CAppBoard::recentreView() {
+  const Int32 rows = m_numRows;
+  const Int32 viewRows = vxfLayoutValue(appLayoutViewRows);
+  Int32 v = UInt8(m_tylerRow + 1 + viewRows / 2);
+  if (v <= rows) {
+    if (v < viewRows) v = viewRows;
+  } else {
+    v = rows;
+  }
+  if (m_curTopRow < v) {
+    m_curTopRow = UInt8(v);
+    scrollView(false, false);
+  }
+  // Each forced step lowers the view by one row unless the floor is in
+  // view; the bound keeps a view that cannot move from spinning.
+  for (UInt32 guard = 0; guard < kMaxRows && Int32(m_curTopRow) - Int32(m_tylerRow) > v; ++guard) {
+    const UInt8 before = m_curTopRow;
+    scrollView(false, true);
+    if (m_curTopRow == before) break;
+  }
+  if (m_tyler) m_tyler->startMove(UInt32(m_tyler->m_direction), tylerX(m_tylerCol, m_tylerRow),
+                                  tylerY(m_tylerCol, m_tylerRow), false);
+}
+
+void CAppBoard::loseLife() {
+  if (!m_tyler) return;
+  const Int32 g = gameType();
+  const Int32 rows = m_numRows;
+  if (g == appGameTutorial && m_tyler->m_numLives <= 4) {
+    ++m_tyler->m_numLives;
+    m_tyler->markLivesDirty();
+  }
+  if (Int32(m_tylerRow) >= rows - 10 && m_bottomRow > m_tylerRow) award(14);
+  if (m_tyler->m_numLives < 0) {
+    m_gameOver = 1;
+    return;
+  }
+  findRespawnCell(&m_tylerCol, &m_tylerRow);
+  m_tyler->setup(tylerX(m_tylerCol, m_tylerRow), tylerY(m_tylerCol, m_tylerRow), g != appGameTimed, 0);
+  m_tyler->setInvulnerable(true);
+  recentreView();
+  if (Int32(m_tylerRow) < rows - 4) {
+    if (g == appGameTimed && m_host) m_host->delayNextRow();
+  } else if (m_host) {
+    m_host->onLevelComplete();
+    if (g == appGameTimed) m_host->delayNextRow();
+  }
+}
+
+void CAppBoard::updateTrophyAlert() {
+  if (m_trophyAlert) {
+    m_trophyAlert->update();
+    if (m_trophyAlert->m_alpha > 0 || m_trophyAlert->m_entering) return;
+    delete m_trophyAlert;
+    m_trophyAlert = nullptr;
+  }
+  if (!m_host) return;
+  for (UInt32 i = 0; i < 30; ++i) {
+    if (m_host->trophy(i) == 1) {
+      m_trophyAlert = new CAppTrophyAlert(this);
+      m_trophyAlert->setup(i);
+      m_host->setTrophy(i, 2);
+      playEffect(4052, 64);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Crumbling, collapse, the view and the frame update
+
+namespace {
+const UInt8 kCrumbleOrder[7] = {0, 6, 1, 5, 2, 4, 3};
+}
+
+void CAppBoard::crumbleTile(UInt32 column, UInt32 row) {
+  if (CAppTile* t = tile(column, row)) t->startFall();
+}
+
+void CAppBoard::crumbleNextTile() {
+  if (m_bottomRow < m_numRows) {
+    if (m_destroyTileNum < 7) {
+      crumbleTile(kCrumbleOrder[m_destroyTileNum], m_bottomRow);
+      ++m_destroyTileNum;
+    }
+  } else {
+    m_gameOver = 1;
+  }
+}
+
+void CAppBoard::startRowCrumble(bool allAtOnce) {
+  const Int32 g = gameType();
+  if ((g == appGameStandard || g == appGameAutoMove) && m_bottomRow < m_numRows && tileFallen(0, m_bottomRow)) {
+    while (m_destroyTileNum < 7) crumbleNextTile();
+    m_destroyTileNum = 0;
+    ++m_bottomRow;
+  }
+  m_destroyTime = 0;
+  m_destroyQuick = 1;
+  if (allAtOnce) {
+    for (int i = 0; i < 7; ++i) crumbleNextTile();
+  }
+}
+
+void CAppBoard::startCollapse() {
+  m_state = boardCollapsing;
+  if (m_curTopRow > 15 && m_bottomRow < m_curTopRow - 15) m_bottomRow = UInt8(m_curTopRow - 15);
+  m_destroyTileNum = 0;
+  m_destroyTime = 0;
+  m_destroyQuick = 1;
+  if (m_bottomRow < m_numRows) {
+    for (UInt32 c = 0; c < kColumns; ++c) crumbleTile(c, m_bottomRow);
+    m_destroyTileNum = 7;
+  } else {
+    m_gameOver = 1;
+  }
+}
+
+Int8 CAppBoard::getTylerRowsAboveBottom() const {
+  return m_tylerRow > m_bottomRow ? Int8(m_tylerRow - m_bottomRow) : 0;
+}
+
+void CAppBoard::scrollView(bool up, bool force) {
+  if (!force && m_scrolling) return;
+  const Int32 top = m_curTopRow;
+  if (up) {
+    if (top < Int32(m_numRows) - 1 && Int32(m_tylerRow) >= top - 5) {
+      ++m_curTopRow;
+      if (m_host) m_host->shiftBackground(true);
+    }
+  } else if (Int32(m_bottomRow) < top - 12 && Int32(m_tylerRow) < top - 6) {
+    --m_curTopRow;
+    if (m_host) m_host->shiftBackground(false);
+  }
+  for (UInt32 r = m_bottomRow; r < m_numRows; ++r) {
+    for (UInt32 c = 0; c < kColumns; ++c) {
+      if (CAppTile* t = tile(c, r)) t->startSlide(rowX(r));
+    }
+  }
+  if (m_bottomRow <= 159 && Int32(m_curTopRow) - Int32(m_bottomRow) >= 21) {
+    auto dropRow = [this]() {
+      for (UInt32 c = 0; c < kColumns; ++c) {
+        if (CAppTile* t = tile(c, m_bottomRow)) {
+          t->m_state = appTileGone;
+          t->markDirty();
+        }
+      }
+      ++m_bottomRow;
+    };
+    if (tileFallen(0, m_bottomRow)) {
+      dropRow();
+      m_destroyQuick = 0;
+      m_destroyTileNum = 0;
+    }
+    if (m_bottomRow < m_numRows) dropRow();
+  }
+  for (Int32 r = Int32(m_bottomRow) - 1; r >= 1; --r) {
+    for (UInt32 c = 0; c < kColumns; ++c) {
+      CAppTile* t = tile(c, UInt32(r));
+      if (t && t->m_state != appTileFalling && t->m_state != appTileGone) {
+        t->m_state = appTileGone;
+        t->markDirty();
+      }
+    }
+  }
+}
+
+void CAppBoard::update() {
+  link();
+  const Int32 dt = m_metrics ? Int32(m_metrics->clampValue(0, 20)) : 0;
+  if (m_floatManager) m_floatManager->update();
+  if (m_tyler) m_tyler->update();
+
+  const bool wasScrolling = m_scrolling;
+  m_scrolling = 0;
+  for (UInt32 r = 0; r < m_numRows; ++r) {
+    CAppTile* first = tile(0, r);
+    const Int16 offset = first ? first->getSlideOffset(dt) : 0;
+    for (UInt32 c = 0; c < kColumns; ++c) {
+      if (CAppTile* t = tile(c, r)) {
+        t->update(dt, offset);
+        if (t->m_sliding) m_scrolling = 1;
+      }
+    }
+  }
+  if (m_blockerTile && m_blockerTile->m_state == appTileNormal) m_blockerTile = nullptr;
+  if (m_scrolling) keepFramesFast();
+
+  if (wasScrolling && !m_scrolling && !m_gameOver && m_tyler) {
+    if (m_state == boardReady) {
+      m_state = boardInPlay;
+    } else if (m_tyler->m_posX != m_tyler->m_destX || m_tyler->m_posY != m_tyler->m_destY) {
+      m_scrolling = 1;
+    } else if (!m_tyler->m_animate || m_tyler->m_flying) {
+      onTylerLanded();
+    } else {
+      m_scrolling = 1;
+    }
+  }
+  if (m_tyler && m_tyler->m_state == appTylerLost) loseLife();
+
+  if (m_destroyQuick) {
+    m_destroyTime += UInt32(dt);
+    if (m_destroyTileNum < 7) {
+      if (m_destroyTime > 10) {
+        crumbleNextTile();
+        m_destroyTime = 0;
+      }
+    } else if (m_state != boardCollapsing) {
+      if (m_bottomRow >= m_numRows || tileFallen(3, m_bottomRow)) {
+        m_destroyQuick = 0;
+        ++m_bottomRow;
+        m_destroyTileNum = 0;
+      }
+    } else if (m_destroyTime > 30) {
+      ++m_bottomRow;
+      m_destroyTime = 0;
+      m_destroyTileNum = 0;
+      m_destroyQuick = 0;
+      if (Int32(m_bottomRow) < Int32(m_numRows) - 4) {
+        startRowCrumble(true);
+      } else if (m_host) {
+        m_host->startNextLevel();
+      }
+    }
+    keepFramesFast();
+  }
+
+  if (!m_gameOver && m_tyler && m_bottomRow >= m_tylerRow && m_tyler->m_state == appTylerStanding &&
+      tileFallen(m_tylerCol, m_tylerRow)) {
+    m_tyler->startFall();
+  }
+  if (m_state != boardInPlay) {
+    m_bannerTimer += dt;
+    if (m_bannerTimer > 10) {
+      m_bannerTimer = 0;
+      m_bannerFrame = m_bannerFrame >= 3 ? 0 : UInt8(m_bannerFrame + 1);
+    }
+    keepFramesFast();
+  }
+  if (!(m_bottomRow > 3 && Int32(m_numRows) - 2 > Int32(m_curTopRow))) {
+    m_safeAnimTimer -= dt;
+    if (m_safeAnimTimer < 1) {
+      startSafeShimmer();
+      m_safeAnimTimer = 500;
+    }
+  }
+  updateTrophyAlert();
+  if (m_gameOver && !m_trophyAlert && m_host) m_host->onGameOver();
 }

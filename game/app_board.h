@@ -12,8 +12,11 @@
 #include "VXF/vxf_object.h"
 
 class CAppBoardHost;
+class CAppFloatManager;
 class CAppRandom;
 class CAppTile;
+class CAppTrophyAlert;
+class CAppTyler;
 class CVXFApplication;
 class CVXFGraphics;
 class CVXFMetrics;
@@ -75,6 +78,35 @@ class CAppBoard : public CVXFObject {
   // The character always may fall off the board's sides.
   bool canFallOffEdge() const { return true; }
 
+  // Moves and tile effects. moveTyler is true when the step counts as a
+  // move; getMoveFromTap gives the facing of the tapped neighbour, or 8.
+  bool moveTyler(UInt32 direction, bool fromPlayer);
+  UInt8 getMoveFromTap(Int16 x, Int16 y) const;
+  void onTylerLanded();
+  void applyTile();
+  void spendTile();
+  void moveTylerToCell(UInt32 direction, bool animate);
+  void moveTylerOffBoard(UInt32 direction, Int32 column, Int32 row);
+  void playLandingSound();
+
+  // Scoring, bonuses and lives.
+  void collectBonus();
+  void endMove();
+  void loseLife();
+  void findRespawnCell(UInt8* column, UInt8* row) const;
+  void recentreView();
+  void showFloatingText(const char* text);
+  void updateTrophyAlert();
+  void addScore(UInt16 points);
+
+  // Crumbling, collapse, the view and the frame update.
+  void update();
+  void crumbleNextTile();
+  void startRowCrumble(bool allAtOnce);
+  void startCollapse();
+  Int8 getTylerRowsAboveBottom() const;
+  void scrollView(bool up, bool force);
+
   // Level generation.
   void generateLevel(UInt16 level);
   void fillTileBag(UInt16 level);
@@ -106,6 +138,12 @@ class CAppBoard : public CVXFObject {
   CVXFGraphics* m_graphics = nullptr;
   CAppBoardHost* m_host = nullptr;
   CAppRandom* m_random = nullptr;
+  CAppTyler* m_tyler = nullptr;
+  CAppFloatManager* m_floatManager = nullptr;
+  CAppTrophyAlert* m_trophyAlert = nullptr;
+  CAppTile* m_blockerTile = nullptr;  // not owned
+  Int32 m_bannerTimer = 0;
+  UInt8 m_bannerFrame = 0;
 
   CAppTile* m_tiles[kCells];
   AppCellCode m_cells[kCells];
@@ -146,6 +184,14 @@ class CAppBoard : public CVXFObject {
   // True when restored fields and tiles hold together.
   bool restoredStateValid() const;
   Int32 gameType() const;
+  void award(UInt32 trophy);
+  void playEffect(UInt16 id, UInt16 volume, UInt16 note = 0);
+  void keepFramesFast();
+  // The point the character stands at on a cell.
+  Int16 tylerX(UInt32 column, UInt32 row) const;
+  Int16 tylerY(UInt32 column, UInt32 row) const;
+  bool tileFallen(UInt32 column, UInt32 row) const;
+  void crumbleTile(UInt32 column, UInt32 row);
   // A draw from the board's generator: 0 .. n - 1, 0 when n is 0.
   UInt32 draw(Int32 n);
   // A route step from (column, row): false when no candidate was accepted.

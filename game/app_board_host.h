@@ -28,6 +28,12 @@ class CAppBoardHost {
   virtual UInt16 level() const = 0;
   // The game screen's "m_timerRunning".
   virtual void setTimerRunning(bool running) = 0;
+  // The character's invulnerability (landings and hundredths) and flight
+  // (steps and hundredths): 3, 500, 3 and 300 in the game.
+  virtual Int32 invulnerableCount() const = 0;
+  virtual Int32 invulnerableTime() const = 0;
+  virtual Int32 flyCount() const = 0;
+  virtual Int32 flyTime() const = 0;
 
   // --- The current user's record ---
   // m_gameType (AppGameType), m_seed, m_startLevel.

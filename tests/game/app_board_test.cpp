@@ -259,41 +259,31 @@ TEST_F(BoardTest, SavedBoardRestoresAndATamperedOneIsDropped) {
     EXPECT_EQ(0, restored->tile(c, 5)->m_sliding);
   }
 
+  // Stored numbers are big-endian hex bytes.
   struct Tamper {
     const char* key;
     const char* value;
-  } tampers[] = {{"m_numRows", "200"}, {"m_tylerRow", "90"}, {"m_tylerCol", "9"}, {"m_state", "7"}, {"m_destroyTileNum", "30"}};
+  } tampers[] = {{"m_numRows", "c8"},        {"m_tylerRow", "5a"}, {"m_tylerCol", "09"},
+                 {"m_state", "00000007"},   {"m_destroyTileNum", "1e"}, {"m_bottomRow", "ff"}};
   for (const Tamper& t : tampers) {
     TiXmlElement copy(root);
     TiXmlElement* field = copy.FirstChildElement(t.key);
-    if (!field) {
-      field = new TiXmlElement(t.key);
-      copy.LinkEndChild(field);
-    }
-    // Rewrite every attribute that holds the value.
-    for (TiXmlAttribute* a = field->FirstAttribute(); a; a = a->Next()) {
-      if (std::string(a->Name()) != "v" && std::string(a->Name()) != "ver") a->SetValue(t.value);
-    }
+    if (!field) field = copy.LinkEndChild(new TiXmlElement(t.key))->ToElement();
+    field->SetAttribute("value", t.value);
+    field->SetAttribute("ver", 0);
     std::unique_ptr<CAppBoard> target(new CAppBoard(m_app));
     target->setHost(&m_host);
+    target->init();
     VXDataNode tampered(&copy, VXDataNode::kRead);
-    const VXStatus status = target->serialise(&tampered);
-    (void)status;
-    // Whatever was read, the board either holds together or is a new board.
-    EXPECT_LE(target->m_numRows, 160);
-    EXPECT_LT(target->m_tylerCol, 7);
-    if (target->m_numRows) {
-      EXPECT_LT(target->m_tylerRow, target->m_numRows);
-    }
+    EXPECT_EQ(vxErrCheckMismatch, target->serialise(&tampered)) << t.key;
+    // Dropped: the board is as new, with no tiles.
+    EXPECT_EQ(100, target->m_numRows) << t.key;
+    EXPECT_EQ(nullptr, target->tile(0, 0)) << t.key;
   }
 
   // A tile with an unknown code drops the save.
-  TiXmlElement copy(root);
-  TiXmlElement* tile = copy.FirstChildElement("tile10");
-  ASSERT_NE(nullptr, tile);
+  ASSERT_NE(nullptr, root.FirstChildElement("tile10"));
   auto bad = makeBoard();
-  std::unique_ptr<TiXmlElement> typeField(new TiXmlElement("m_type"));
-  (void)typeField;
   board->tile(3, 1)->m_type = 77;
   TiXmlElement root2("board");
   VXDataNode out2(&root2, VXDataNode::kWrite);

@@ -18,6 +18,10 @@ class BoardTestHost : public CAppBoardHost {
   UInt8 movesPerRow() const override { return moves; }
   UInt16 level() const override { return currentLevel; }
   void setTimerRunning(bool running) override { timerRunning = running; }
+  Int32 invulnerableCount() const override { return 3; }
+  Int32 invulnerableTime() const override { return 500; }
+  Int32 flyCount() const override { return 3; }
+  Int32 flyTime() const override { return 300; }
 
   Int32 gameType() const override { return type; }
   UInt32 seed() const override { return userSeed; }
