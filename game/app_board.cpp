@@ -1444,6 +1444,7 @@ void CAppBoard::update() {
 
   if (wasScrolling && !m_scrolling && !m_gameOver && m_tyler) {
     if (m_state == boardReady) {
+      markBannerDirty();
       m_state = boardInPlay;
     } else if (m_tyler->m_posX != m_tyler->m_destX || m_tyler->m_posY != m_tyler->m_destY) {
       m_scrolling = 1;
@@ -1488,6 +1489,7 @@ void CAppBoard::update() {
   }
   if (m_state != boardInPlay) {
     m_bannerTimer += dt;
+    markBannerDirty();
     if (m_bannerTimer > 10) {
       m_bannerTimer = 0;
       m_bannerFrame = m_bannerFrame >= 3 ? 0 : UInt8(m_bannerFrame + 1);
@@ -1503,4 +1505,68 @@ void CAppBoard::update() {
   }
   updateTrophyAlert();
   if (m_gameOver && !m_trophyAlert && m_host) m_host->onGameOver();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CAppBoard::markBannerDirty() const {
+  if (!m_graphics) return;
+  const Int16 w = m_graphics->getBlobWidth(467);
+  const Int16 h = m_graphics->getBlobHeight(467);
+  m_graphics->markRectDirty(Int16((vxfLayoutValue(197) - w) / 2), Int16((vxfLayoutValue(appLayoutScreenHeight) - h) / 2),
+                            w, h);
+}
+
+bool CAppBoard::isBannerDirty() const {
+  if (!m_graphics) return false;
+  const Int16 w = m_graphics->getBlobWidth(467);
+  const Int16 h = m_graphics->getBlobHeight(467);
+  return m_graphics->isRectDirty(Int16((vxfLayoutValue(197) - w) / 2),
+                                 Int16((vxfLayoutValue(appLayoutScreenHeight) - h) / 2), w, h);
+}
+
+void CAppBoard::draw() {
+  link();
+  if (!m_graphics) return;
+  const bool behind = m_tyler && (m_tyler->m_state == appTylerFalling || m_tyler->m_state == appTylerLost);
+  if (behind) m_tyler->draw();
+  const Int32 top = (Int32(m_curTopRow) + 2 < Int32(m_numRows) ? Int32(m_curTopRow) + 2 : Int32(m_numRows)) - 1;
+  for (Int32 r = top; r >= Int32(m_bottomRow); --r) {
+    for (UInt32 c = 0; c < kColumns; ++c) {
+      if (CAppTile* t = tile(c, UInt32(r))) t->draw(false);
+    }
+  }
+  for (Int32 r = top; r >= Int32(m_bottomRow); --r) {
+    for (UInt32 c = 0; c < kColumns; ++c) {
+      if (CAppTile* t = tile(c, UInt32(r))) t->drawBonus(false);
+    }
+  }
+  if (m_blockerTile) m_blockerTile->drawSparkle();
+  for (Int32 r = top; r >= Int32(m_bottomRow); --r) {
+    for (UInt32 c = 0; c < kColumns; ++c) {
+      if (CAppTile* t = tile(c, UInt32(r))) t->drawFragments();
+    }
+  }
+  if (m_tyler && !behind) m_tyler->draw();
+  if (m_tyler) {
+    const Int32 b = Int32(m_tylerRow) - 1 - (m_tyler->m_bouncing ? 1 : 0);
+    for (UInt32 c = UInt32(m_tylerCol) + 1; c < kColumns; ++c) {
+      for (Int32 r = b - 1; r <= b + 2; ++r) {
+        if (r < 0 || r >= Int32(m_numRows)) continue;
+        if (cell(c, UInt32(r)) != TILE_BLOCKER) continue;
+        if (CAppTile* t = tile(c, UInt32(r))) t->drawOverlay(false);
+      }
+    }
+  }
+  if (m_floatManager) m_floatManager->draw();
+  if (m_state != boardInPlay && isBannerDirty()) {
+    const UInt16 f = m_bannerFrame == 3 ? 1 : m_bannerFrame;
+    const UInt16 base = m_state == boardReady ? 467 : 464;
+    const Int16 w = m_graphics->getBlobWidth(base);
+    const Int16 h = m_graphics->getBlobHeight(base);
+    m_graphics->drawBlob(UInt16(base + f), Int16((vxfLayoutValue(197) - w) / 2),
+                         Int16((vxfLayoutValue(appLayoutScreenHeight) - h) / 2), 0, 255);
+  }
+  if (m_trophyAlert) m_trophyAlert->draw();
 }

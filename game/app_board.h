@@ -106,6 +106,12 @@ class CAppBoard : public CVXFObject {
   void startCollapse();
   Int8 getTylerRowsAboveBottom() const;
   void scrollView(bool up, bool force);
+  void markBannerDirty() const;
+  bool isBannerDirty() const;
+
+  // Paints tiles, bonuses, fragments, the character, the blockers' tops in
+  // front of it, the floating texts, the banner and the trophy alert.
+  void draw();
 
   // Level generation.
   void generateLevel(UInt16 level);

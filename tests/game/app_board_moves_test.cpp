@@ -9,6 +9,7 @@
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_random.h"
 #include "VXF/vxf_application.h"
+#include "VXF/vxf_graphics.h"
 #include "game/app_board.h"
 #include "game/app_game_type.h"
 #include "game/app_tile.h"
@@ -291,6 +292,33 @@ TEST_F(BoardMovesTest, BoardWithCharacterSurvivesSaveAndTamperedCharacterIsDropp
   VXDataNode in2(&root2, VXDataNode::kRead);
   EXPECT_EQ(vxErrCheckMismatch, dropped->serialise(&in2));
   EXPECT_EQ(nullptr, dropped->tile(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardMovesTest, DrawsStandingRowsOnlyAndCrumbledRowsVanish) {
+  makeBoard();
+  CAppTile* low = m_board->tile(2, 3);
+  const int lx = low->m_x + 2, ly = low->m_y + 2;
+  auto drawBoard = [&]() {
+    cleanScreen();
+    m_graphics->markAllDirty();
+    clearFrame();
+    m_board->draw();
+    readFrame();
+  };
+  drawBoard();
+  EXPECT_TRUE(drawnAt(lx, ly));
+  const UInt16 shown = blobAt(lx, ly);
+  EXPECT_GE(shown, 623);
+  EXPECT_LE(shown, 787);
+
+  // Once the floor passes a row, its tiles are no longer drawn.
+  m_board->m_bottomRow = 4;
+  drawBoard();
+  EXPECT_FALSE(drawnAt(lx, ly));
 }
 
 }  // namespace
