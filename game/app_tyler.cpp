@@ -158,6 +158,31 @@ void CAppTyler::startBounce(UInt32 facing) {
   keepFramesFast();
 }
 
+void CAppTyler::startHeadHit(UInt32 facing, Int16 x, Int16 y, bool doubleMove) {
+  markDirty();
+  m_state = appTylerHeadHit;
+  m_startX = m_posX;
+  m_startY = m_posY;
+  m_destX = x;
+  m_destY = y;
+  m_direction = Int32(facing & 7);
+  m_animPos = -1;
+  m_animTime = 0;
+  m_animType = 0;
+  m_animate = 1;
+  const Int16 half = Int16(vxfLayoutValue(appLayoutTileSize) / 2);
+  static const Int8 kX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  static const Int8 kY[8] = {0, 1, 0, -1, 0, -1, 0, 1};
+  m_destX = Int16(m_destX + kX[m_direction] * half);
+  m_destY = Int16(m_destY + kY[m_direction] * half);
+  if (doubleMove && m_direction != 2 && m_direction != 6) {
+    m_animType = 1;
+    m_destY = Int16(m_destY + half);
+  }
+  computeDistances();
+  keepFramesFast();
+}
+
 void CAppTyler::startFall() {
   playEffect(4036, 256);
   m_state = appTylerFalling;
@@ -411,6 +436,11 @@ void CAppTyler::arrival() {
     m_animate = 1;
     m_state = appTylerMoving;
     m_animTime = 0;
+  } else if (m_state == appTylerHeadHit) {
+    if (!m_powering) {
+      m_direction = Int32(CAppApplication::mirrorDirection(UInt32(m_direction)));
+      if (m_board) m_board->moveTylerToCell(UInt32(m_direction), true);
+    }
   } else if (m_state == appTylerMoving && beyondSide()) {
     startFall();
   }

@@ -49,6 +49,8 @@ class CAppTyler : public CVXFObject {
   void setup(Int16 x, Int16 y, bool useCounter, UInt8 stepAnimTime);
   void startMove(UInt32 direction, Int16 x, Int16 y, bool animate);
   void startBounce(UInt32 facing);
+  // A bump half a tile towards (x, y) and back onto the current cell.
+  void startHeadHit(UInt32 facing, Int16 x, Int16 y, bool doubleMove);
   void startFall();
   void land();
   void daze();

@@ -322,3 +322,43 @@ TEST_F(BoardMovesTest, DrawsStandingRowsOnlyAndCrumbledRowsVanish) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardMovesTest, TrophiesAreAnnouncedOneAtATimeLowestFirst) {
+  makeBoard();
+  m_host.trophies[5] = 1;
+  m_host.trophies[3] = 1;
+  m_board->update();
+  ASSERT_NE(nullptr, m_board->m_trophyAlert);
+  EXPECT_EQ(2, m_host.trophies[3]);
+  EXPECT_EQ(1, m_host.trophies[5]);  // waits for the first alert to close
+  for (int i = 0; i < 5000 && m_host.trophies[5] == 1; ++i) m_board->update();
+  EXPECT_EQ(2, m_host.trophies[5]);
+
+  // The game ends only once no alert is showing.
+  m_board->setGameOver();
+  m_board->update();
+  EXPECT_EQ(0, m_host.gameOvers);
+  for (int i = 0; i < 5000 && m_board->m_trophyAlert; ++i) m_board->update();
+  m_board->update();
+  EXPECT_GE(m_host.gameOvers, 1);
+}
+
+TEST_F(BoardMovesTest, HeadHitDazesAndPlaysItsSounds) {
+  makeBoard();
+  put(3, 4, TILE_BLOCKER);
+  EXPECT_TRUE(m_board->moveTyler(0, true));
+  settle();
+  EXPECT_EQ(appTylerDazed, m_board->m_tyler->m_state);
+  bool bump = false, daze = false;
+  for (const auto& e : m_host.effects) {
+    bump = bump || (e.id == 4035 && e.volume == 128);
+    daze = daze || (e.id == 4019 && e.volume == 32);
+  }
+  EXPECT_TRUE(bump);
+  EXPECT_TRUE(daze);
+  EXPECT_EQ(TILE_BLOCKER, m_board->cell(3, 4));  // a head hit leaves the blocker
+}
+
+}  // namespace
