@@ -13,6 +13,7 @@
 #include "VXF/vxf_application.h"
 #include "game/app_game_type.h"
 #include "game/app_tile.h"
+#include "game/app_tyler.h"
 #include "game/app_values.h"
 #include "support/board_test_host.h"
 #include "support/gameobj_test_support.h"
@@ -314,6 +315,43 @@ TEST_F(BoardTest, BoardWithoutRowsRestoresNothingElse) {
   EXPECT_EQ(0, restored->m_numRows);
   EXPECT_EQ(nullptr, restored->tile(0, 0));
   EXPECT_EQ(2, restored->m_tylerRow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTest, TimedLevelsSlideInFasterAndWaitForTheirRows) {
+  m_host.type = appGameTimed;
+  struct Case {
+    UInt16 level;
+    UInt8 stepTime;
+  } cases[] = {{1, 44}, {10, 35}, {15, 30}, {30, 30}};
+  for (const Case& t : cases) {
+    auto board = makeBoard();
+    board->startLevel(rowsOfLevel(t.level), t.level);
+    EXPECT_EQ(t.stepTime, board->m_tyler->m_stepAnimTime) << t.level;
+    EXPECT_EQ(t.stepTime, board->tile(0, 0)->m_stepAnimTime) << t.level;
+    EXPECT_EQ(boardReady, board->m_state);
+    EXPECT_FALSE(board->moveTyler(0, true));
+    setFrameDelta(20);
+    for (int i = 0; i < 50 && board->m_state == boardReady; ++i) board->update();
+    EXPECT_EQ(boardInPlay, board->m_state) << t.level;
+  }
+}
+
+TEST_F(BoardTest, CollapseLiftsAFarFloorFirst) {
+  auto board = makeBoard();
+  board->startLevel(62, 20);
+  board->m_curTopRow = 50;
+  board->m_bottomRow = 10;
+  board->startCollapse();
+  EXPECT_EQ(boardCollapsing, board->m_state);
+  EXPECT_EQ(35, board->m_bottomRow);
+  setFrameDelta(20);
+  for (int i = 0; i < 2000 && m_host.nextLevels == 0; ++i) board->update();
+  EXPECT_EQ(1, m_host.nextLevels);
+  EXPECT_EQ(58, board->m_bottomRow);  // up to the top four rows
 }
 
 }  // namespace
