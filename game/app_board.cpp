@@ -1366,7 +1366,6 @@ void CAppBoard::startCollapse() {
   m_destroyQuick = 1;
   if (m_bottomRow < m_numRows) {
     for (UInt32 c = 0; c < kColumns; ++c) crumbleTile(c, m_bottomRow);
-    m_destroyTileNum = 7;
   } else {
     m_gameOver = 1;
   }
