@@ -1,5 +1,8 @@
 #include "support/audio_fake_device.h"
 
+#include <new>
+
+#include "audio/au_mutex.h"
 #include "audio/au_sample_data.h"
 
 VXStatus gAuTestFakeOpenResult = 0;
@@ -16,6 +19,9 @@ AuTestFakeDevice::~AuTestFakeDevice() {
 
 VXStatus AuTestFakeDevice::open() {
   m_opened = true;
+  // A real device mutex, as the SDL device makes, so that tests mixing on a
+  // second thread exercise the same locking as the game.
+  if (!m_mutex) m_mutex = new (std::nothrow) AuMutex();
   m_mixer.setOutputRate(22050);
   m_mixer.init(8);
   m_sfxChannelCount = 4;
