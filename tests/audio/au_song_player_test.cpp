@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -294,5 +296,14 @@ TEST(AuSongPlayer, MainThreadChangesWhileTheAudioThreadMixes) {
   }
   stop = true;
   audio.join();
-  SUCCEED();
+
+  // After the hammering the player is still whole: given the song once more
+  // it plays its first note on the first song voice.
+  player->setSong(song.get());
+  player->reset();
+  std::vector<Int16> out(2048);
+  device.getMixer()->render(out.data(), Int32(out.size()));
+  Int32 peak = 0;
+  for (Int16 v : out) peak = std::max(peak, Int32(v < 0 ? -v : v));
+  EXPECT_GT(peak, 0) << "the song no longer plays after changes raced the mix";
 }
