@@ -8,7 +8,7 @@
 #include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_key_map.h"
-#include "game/app_key_bindings.h"
+#include "VXF/vxf_game_hooks.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 
 #include "KOR/vx_sound.h"
 #include "VXF/vxf_application.h"
-#include "game/app_application.h"
-#include "game/app_config.h"
+#include "VXF/vxf_game_hooks.h"
 
 namespace {
 

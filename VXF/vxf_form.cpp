@@ -14,10 +14,10 @@
 #include "VXF/vxf_form_core_full_form.h"
 #include "VXF/vxf_form_core_iform.h"
 #include "VXF/vxf_form_core_standard.h"
-#include "VXF/vxf_gadget.h"
-#include "VXF/vxf_gadget_handler.h"
-#include "VXF/vxf_gadget_params.h"
-#include "VXF/vxf_menu_handler.h"
+#include "VXF/gadgets/vxf_gadget.h"
+#include "VXF/gadgets/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_params.h"
+#include "VXF/menus/vxf_menu_handler.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
-#include "VXF/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_handler.h"
 
 CVXFFormCore::CVXFFormCore(CVXFForm* form) : CVXFObject(form), m_form(form) {}
 

@@ -3,7 +3,7 @@
 #include "KOR/vx_byte_reader.h"
 #include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_form.h"
-#include "VXF/vxf_gadget_params.h"
+#include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
 

@@ -9,9 +9,9 @@
 #include <tinyxml.h>
 
 #include "KOR/vx_data_node.h"
-#include "game/app_board.h"
-#include "game/app_tile.h"
-#include "game/app_tyler.h"
+#include "game/board/app_board.h"
+#include "game/board/app_tile.h"
+#include "game/board/app_tyler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

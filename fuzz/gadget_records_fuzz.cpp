@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "VXF/vxf_application.h"
-#include "VXF/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_state_stream.h"
 #include "game/app_layout_table.h"
 

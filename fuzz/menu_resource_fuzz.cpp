@@ -18,7 +18,7 @@
 #include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_graphics.h"
-#include "VXF/vxf_menu_handler.h"
+#include "VXF/menus/vxf_menu_handler.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/app_values.h"
+#include "game/board/app_values.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "VXF/vxf_application.h"
-#include "game/app_direction.h"
+#include "VXF/vxf_game_hooks.h"
+#include "game/board/app_direction.h"
 
 class CAppApplication : public CVXFApplication {
  public:
@@ -43,5 +44,3 @@ class CAppApplication : public CVXFApplication {
   UInt8 m_dirty = 0;
 };
 
-// Makes the game's application object (not yet initialised).
-CVXFApplication* createApplication();

@@ -1,8 +1,6 @@
-// The game's start-up configuration.
+// The game's start-up configuration: fillAppConfig (declared with the
+// framework's other game hooks) fills the record for this game, its creator
+// code and image table sizes, and returns 0.
 #pragma once
 
-#include "KOR/vx_app_config.h"
-#include "KOR/vx_types.h"
-
-// Fills the record for this game: creator code and image table sizes; 0.
-VXStatus fillAppConfig(VXAppConfig* config);
+#include "VXF/vxf_game_hooks.h"

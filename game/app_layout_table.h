@@ -9,15 +9,7 @@
 #pragma once
 
 #include "KOR/vx_types.h"
-
-// A table of Int16 layout values that knows its length, so that an index
-// past its end reads 0 instead of whatever lies behind it.
-struct LayoutTable {
-  const Int16* values;
-  UInt16 count;
-
-  Int16 at(UInt32 index) const { return values && index < count ? values[index] : 0; }
-};
+#include "VXF/vxf_layout_table.h"
 
 // The entries whose users are known, by index. The comment gives the
 // built-in value.

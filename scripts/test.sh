@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: a normal build, a build under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the fuzz targets built with clang.
+# Sets up and runs every test: a Release build, a build under AddressSanitizer
+# and UndefinedBehaviorSanitizer, builds of the other build types with g++ and
+# clang++, and the fuzz targets built with clang. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,12 +15,25 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j"$JOBS")
 }
 
-echo "== tests"
-run_suite "$ROOT/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_only() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DVX_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$JOBS"
+}
+
+echo "== tests (Release, so the optimiser's warnings are seen)"
+run_suite "$ROOT/plain" -DCMAKE_BUILD_TYPE=Release -DVX_WERROR=ON
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-run_suite "$ROOT/asan" -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF
+run_suite "$ROOT/asan" -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_WERROR=ON
+echo "== the other build types, with g++ and clang++"
+build_only "$ROOT/gcc-minsizerel" -DCMAKE_BUILD_TYPE=MinSizeRel -DVX_BENCH=OFF
+build_only "$ROOT/gcc-relwithdebinfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_BENCH=OFF
+for type in Release MinSizeRel Debug; do
+  build_only "$ROOT/clang-${type,,}" -DCMAKE_BUILD_TYPE=$type -DCMAKE_C_COMPILER=clang-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DVX_BENCH=OFF
+done
 if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== fuzz targets"
   run_suite "$ROOT/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_BENCH=OFF
+    -DCMAKE_CXX_COMPILER=clang++-14 -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_BENCH=OFF -DVX_WERROR=ON
 fi

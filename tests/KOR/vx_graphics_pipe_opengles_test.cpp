@@ -24,7 +24,6 @@ const VXTestRGBA kYellow = 0xFFFF00FF;
 
 const UInt32 kSetType = vxFourCC("vBST");
 const UInt32 kPlaneType = vxFourCC("vPLN");
-const UInt32 kFontType = vxFourCC("vFN2");
 
 // The atlas of set 1: a 2 x 2 blob (id 10) of red, green / blue, white at
 // (0, 0); a 4 x 1 strip (id 11) red, green, blue, white at (0, 2); a 16 x 16

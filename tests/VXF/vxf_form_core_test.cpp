@@ -19,6 +19,7 @@ using Log = std::vector<std::string>;
 // item 1 as given; no texts or images.
 std::vector<UInt8> iformData(UInt8 secondEnabled) {
   std::vector<UInt8> data = {0xFF, 0xFF, 0, 0xFF, 0xFF};
+  data.reserve(data.size() + 2 * 20);
   for (int item = 0; item < 2; ++item) {
     const UInt8 enabled = item == 0 ? 1 : secondEnabled;
     const UInt8 record[20] = {enabled, 0, UInt8(41 + item), 0xFF, 0xFF, 0xFF, 0xFF, 255, 0xFF, 0xFF, 0xFF, 0xFF,

@@ -13,7 +13,7 @@
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "game/app_layout_table.h"
-#include "VXF/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_handler.h"
 #include "support/vx_test_resource_source.h"
 #include "support/vxf_gadget_test_support.h"
 #include "support/vxf_form_fixtures.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/app_board_host.h"
+#include "game/board/app_board_host.h"
 
 class BoardTestHost : public CAppBoardHost {
  public:

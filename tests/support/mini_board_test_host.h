@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/app_mini_board_host.h"
+#include "game/board/app_mini_board_host.h"
 
 class MiniBoardTestHost : public CAppMiniBoardHost {
  public:

@@ -1,6 +1,6 @@
 #include "support/vxf_form_fixtures.h"
 
-#include "VXF/vxf_gadget_params.h"
+#include "VXF/gadgets/vxf_gadget_params.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "KOR/vx_resource_manager.h"
 #include "KOR/vx_time.h"
 #include "VXF/vxf_font_manager.h"
-#include "VXF/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
 #include "support/vx_test_resource_source.h"

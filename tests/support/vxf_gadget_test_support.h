@@ -13,7 +13,7 @@
 #include "KOR/vx_types.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_form.h"
-#include "VXF/vxf_gadget_params.h"
+#include "VXF/gadgets/vxf_gadget_params.h"
 #include "game/app_layout_table.h"
 
 class CVXFGadgetHandler;

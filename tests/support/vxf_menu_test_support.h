@@ -16,7 +16,7 @@
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_form_handler.h"
-#include "VXF/vxf_menu_handler.h"
+#include "VXF/menus/vxf_menu_handler.h"
 #include "support/vx_test_resource_source.h"
 
 class CVXFResourceManager;
