@@ -203,8 +203,8 @@ def logo(svg, x, y, width, size):
     """The game's name in big rounded letters, warm and lit, on a row of
     stepping stones."""
     fill = svg.linear([(0, "#fff3b0"), (0.45, P.ACCENT_GOLD), (1, P.ACCENT_ORANGE)], user=(0, y - size * 0.8, 0, y))
-    common = ('x="%s" y="%s" font-family="Comfortaa" font-weight="bold" font-size="%s" textLength="%s" '
-              'lengthAdjust="spacingAndGlyphs"' % (f(x), f(y), f(size), f(width)))
+    common = ('x="%s" y="%s" font-family="Comfortaa" font-weight="bold" font-size="%s" text-anchor="middle"' % (
+        f(x + width / 2), f(y), f(size)))
     svg.add('<text %s fill="%s" fill-opacity="0.55" stroke="%s" stroke-opacity="0.55" stroke-width="%s" '
             'stroke-linejoin="round" transform="translate(4,6)">Tilehop</text>' % (
                 common, P.TEXT_SHADOW, P.TEXT_SHADOW, f(size * 0.16)))
@@ -214,19 +214,16 @@ def logo(svg, x, y, width, size):
         common, fill, "#fff6d8", f(size * 0.02)))
 
 
-def logo_picture(width=518, height=170, load=False):
+def logo_picture(width=518, height=170):
+    """The name with a glow of the sky behind it and a few stars about it;
+    the stepping stones of the strip below carry on from it."""
     svg = Svg(width, height)
     s = width / 518.0
-    # Stepping stones under the letters, with the hop arc of the character.
-    for i, colour in enumerate((P.TILE_PLAIN, P.TILE_PUSH, P.TILE_BOUNCE, P.TILE_SPECIAL, P.TILE_GOAL)):
-        tile(svg, (54 + i * 86) * s, (122 + (i % 2) * 6) * s, 46 * s, colour, ("plain", "arrow", "spring", "star",
-                                                                              "gem")[i])
-    arc = " ".join("M%s,%s Q%s,%s %s,%s" % (f((77 + i * 86) * s), f(118 * s), f((120 + i * 86) * s), f(96 * s),
-                                             f((163 + i * 86) * s), f(118 * s)) for i in range(4))
-    svg.add('<path d="%s" fill="none" stroke="#fff6d8" stroke-opacity="0.7" stroke-width="%s" '
-            'stroke-dasharray="%s %s" stroke-linecap="round"/>' % (arc, f(2.5 * s), f(1 * s), f(7 * s)))
-    logo(svg, 18 * s, 108 * s, 478 * s, 118 * s)
-    for x, y, r in ((500, 22, 12), (14, 30, 8), (470, 118, 7)):
+    halo = svg.radial([(0, P.SKY_GLOW, 0.55), (0.6, P.SKY_GLOW, 0.18), (1, P.SKY_GLOW, 0)])
+    svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (
+        f(259 * s), f(90 * s), f(255 * s), f(80 * s), halo))
+    logo(svg, 22 * s, 118 * s, 474 * s, 112 * s)
+    for x, y, r in ((498, 26, 13), (16, 40, 9), (486, 150, 7), (40, 148, 6)):
         glow_star(svg, x * s, y * s, r * s)
     return svg.text()
 
@@ -278,26 +275,42 @@ def decoration():
     return svg.text()
 
 
-STRIP = (  # blob, width, height, tiles (x, y, size, colour index, symbol)
-    (960, 200, 130, ((120, 20, 54, 0, "plain"), (150, 78, 44, 1, "arrow"))),
-    (961, 210, 120, ((70, 58, 50, 2, "spring"), (150, 14, 46, 0, "plain"))),
-    (962, 250, 126, ((30, 40, 56, 3, "star"), (120, 76, 44, 0, "plain"), (190, 18, 50, 1, "arrow_left"))),
-    (963, 160, 120, ((20, 60, 50, 4, "gem"), (96, 16, 48, 2, "spring"))),
-    (964, 120, 110, ((30, 34, 54, 0, "plain"),)),
-    (965, 200, 128, ((16, 70, 46, 5, "plain"), (90, 20, 56, 3, "star"))),
+# The strip's stepping stones, placed on the screen (x, y from the strip's
+# top at y 180, size, colour, symbol): a path that hops across under the
+# logo. Each belongs to the strip picture whose box holds it, so the path
+# lights up from left to right as the pictures fade in.
+STRIP_X = (-110, -34, 197, 513, 700, 839)
+STRIP_BOXES = ((960, 200, 130), (961, 210, 120), (962, 250, 126), (963, 160, 120), (964, 120, 110),
+               (965, 200, 128))
+STRIP_TILES = (
+    (0, (14, 44, 50, 0, "plain")),
+    (1, (104, 74, 46, 1, "arrow")),
+    (2, (212, 30, 54, 2, "spring")),
+    (2, (300, 74, 44, 0, "plain")),
+    (2, (378, 34, 50, 3, "star")),
+    (3, (532, 70, 48, 4, "gem")),
+    (3, (604, 22, 46, 0, "plain")),
+    (4, (722, 52, 52, 1, "arrow_left")),
+    (5, (858, 76, 44, 2, "spring")),
+    (5, (938, 26, 54, 5, "plain")),
 )
 
 
-def strip_picture(width, height, tiles, seed):
+def strip_picture(index, seed):
+    blob_id, width, height = STRIP_BOXES[index]
+    x0 = STRIP_X[index]
     svg = Svg(width, height)
     rng = random.Random(seed)
-    for x, y, s, c, symbol in tiles:
+    for owner, (sx, y, s, c, symbol) in STRIP_TILES:
+        if owner != index:
+            continue
+        x = sx - x0
         halo = svg.radial([(0, P.SKY_GLOW, 0.5), (1, P.SKY_GLOW, 0)], user=(x + s / 2, y + s * 0.9, s * 0.8))
         svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (
             f(x + s / 2), f(y + s * 0.95), f(s * 0.8), f(s * 0.3), halo))
         tile(svg, x, y, s, TILE_COLOURS[c], symbol)
-    for _ in range(3):
-        x, y = rng.uniform(10, width - 10), rng.uniform(8, height - 8)
+    for _ in range(2):
+        x, y = rng.uniform(max(10, -x0 + 10), width - 10), rng.uniform(8, height - 8)
         glow_star(svg, x, y, rng.uniform(4, 7), P.STAR, 0.8)
     return svg.text()
 
@@ -336,8 +349,8 @@ def pictures(out):
     out.blob(SET_LOGO, 973, "logo", logo_picture())
     out.blob(SET_LOGO, 959, "panel", panel())
     out.blob(SET_LOGO, 992, "panel_decoration", decoration())
-    for i, (blob_id, w, h, tiles) in enumerate(STRIP):
-        out.blob(SET_STRIP, blob_id, "strip_%d" % i, strip_picture(w, h, tiles, 100 + i))
+    for i, (blob_id, _, _) in enumerate(STRIP_BOXES):
+        out.blob(SET_STRIP, blob_id, "strip_%d" % i, strip_picture(i, 100 + i))
     out.blob(SET_LOAD, 257, "load_logo", logo_picture(560, 190))
     out.blob(SET_LOAD, 258, "load_bar_full", load_bar(True))
     out.blob(SET_LOAD, 259, "load_bar_empty", load_bar(False))
