@@ -2,7 +2,6 @@
 // screens, gadgets and fonts draw is there, in a set that is loaded when it
 // is drawn, with the sizes the layouts and animations rely on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "KOR/vx_resource_source_pdb.h"
 #include "platform/vx_gl_context_surfaceless.h"
 #include "support/vx_gl_test_support.h"
+#include "support/vx_test_rescomp.h"
 
 namespace {
 
@@ -283,24 +283,6 @@ TEST_F(UiArtDatabase, ButtonAndFramePiecesJoin) {
   }
 }
 
-struct RcRun {
-  int status;
-  std::string output;
-};
-
-RcRun rescomp(const std::string& args) {
-  const std::string command = std::string(VX_TEST_BIN_DIR) + "/rescomp " + args + " 2>&1";
-  RcRun run{-1, ""};
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) run.output.append(buffer, n);
-  const int rc = pclose(p);
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return run;
-}
-
 TEST_F(UiArtDatabase, BackgroundsFillTheScreenAndWrapWithoutASeam) {
   const std::set<UInt16> wrapping = {0, 2, 3, 4, 5};
   for (UInt16 id = 0; id <= 5; ++id) {
@@ -322,7 +304,7 @@ TEST_F(UiArtDatabase, BackgroundsFillTheScreenAndWrapWithoutASeam) {
     // Drawn by the game's own pipe, the last column must run on into the
     // first one as two neighbouring columns do.
     const std::string png = std::string(VX_TEST_TMP_DIR) + "/ui_art_image_" + std::to_string(id) + ".png";
-    const RcRun run = rescomp("render " + databasePath() + " image " + std::to_string(id) + " " + png);
+    const VXTestRescompRun run = vxTestRescomp("render " + databasePath() + " image " + std::to_string(id) + " " + png);
     ASSERT_EQ(run.status, 0) << run.output;
     int w = 0, h = 0;
     std::vector<UInt8> rgba;
