@@ -28,6 +28,8 @@ SET_EXTRAS = 12
 
 BOX_W, BOX_H = 214, 190
 GROUND = (107.0, 170.0)
+# The creature's size on the board, against the rig's own measures.
+BOARD_SCALE = 1.1
 
 # Body measures at scale 1, in pixels; the origin is the ground point.
 R_X, R_Y = 29.0, 27.0
@@ -105,8 +107,8 @@ def rig(svg, facing=4, origin=GROUND, scale=1.0, lift=0.0, sx=1.0, sy=1.0, lean=
         x, z = at(side * 1.25, 0.92)
         raise_by = arms[i]
         y = BODY_CY + 6
-        paw = K.ellipse(x, y + 7, 5.5, 9)
-        piece = K.group(K.filled(paw, BODY, stroke=P.outline(BODY), width=ow),
+        paw = K.ellipse(x, y + 7, 5, 8)
+        piece = K.group(K.filled(paw, P.darken(BODY, 0.07), stroke=P.outline(BODY), width=ow),
                         transform="rotate(%s %s %s)" % (K.fmt(-side * raise_by), K.fmt(x), K.fmt(y)))
         (front if z > -0.05 else back).append(piece)
 
@@ -255,7 +257,7 @@ POSES = {
 
 def pose(params, facing):
     svg = K.Svg(BOX_W, BOX_H)
-    svg.add(rig(svg, facing=facing, **params))
+    svg.add(rig(svg, facing=facing, scale=BOARD_SCALE, **params))
     return svg
 
 
@@ -264,7 +266,7 @@ def falling(frame):
     t = frame / 7.0
     svg = K.Svg(BOX_W, BOX_H)
     flail = 40 if frame % 2 else 110
-    content = rig(svg, facing=4, scale=1.0 - 0.72 * t, origin=(GROUND[0], GROUND[1] - 4 + 14 * t),
+    content = rig(svg, facing=4, scale=BOARD_SCALE * (1.0 - 0.72 * t), origin=(GROUND[0], GROUND[1] - 4 + 14 * t),
                   arms=(flail, 150 - flail), eyes="wide", mouth="o", spin=(0, 20, 55, 100, 160, 225, 290, 350)[frame],
                   feet=(3, -3))
     svg.add(K.group(content, opacity=1.0 - 0.45 * t))
@@ -297,7 +299,7 @@ def dazed_stars(frame):
     turn, so the loop has no seam. Drawn 20 px right of and below the
     creature's box corner."""
     svg = K.Svg(174, 110)
-    cx, cy = GROUND[0] - 20, GROUND[1] + BODY_CY - R_Y - 20 - 10
+    cx, cy = GROUND[0] - 20, GROUND[1] + (BODY_CY - R_Y - 10) * BOARD_SCALE - 20 - 10
     out = []
     stars = []
     for i in range(3):
@@ -324,9 +326,9 @@ def pictures():
             yield base + facing, SET_POSES, pose(params, facing)
     for frame in range(8):
         yield 607 + frame, SET_POSES, falling(frame)
-    yield 615, SET_POSES, shadow(30, 9, 0.5)
-    yield 616, SET_POSES, shadow(24, 7, 0.38)
-    yield 617, SET_POSES, shadow(17, 5, 0.26)
+    yield 615, SET_POSES, shadow(33, 10, 0.5)
+    yield 616, SET_POSES, shadow(26, 7.5, 0.38)
+    yield 617, SET_POSES, shadow(19, 5.5, 0.26)
     yield 494, SET_EXTRAS, big_picture()
     yield 440, SET_EXTRAS, life_icon()
     for frame in range(8):
