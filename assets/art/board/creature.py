@@ -130,7 +130,7 @@ def rig(svg, facing=4, origin=GROUND, scale=1.0, lift=0.0, sx=1.0, sy=1.0, lean=
     for side in (-1, 1):
         x, z = at(side * 0.42, 0.82)
         if z > 0.12:
-            face.append(eye(x, BODY_CY - 6, z, eyes, look, side, ow))
+            face.append(eye(svg, x, BODY_CY - 6, z, eyes, look, side, ow))
     for side in (-1, 1):
         x, z = at(side * 1.0, 0.92)
         if z > 0.2:
@@ -155,7 +155,7 @@ def rig(svg, facing=4, origin=GROUND, scale=1.0, lift=0.0, sx=1.0, sy=1.0, lean=
     return out + K.group(creature, transform=t)
 
 
-def eye(x, y, z, state, look, side, ow):
+def eye(svg, x, y, z, state, look, side, ow):
     w = 8.6 * (0.38 + 0.62 * z)
     h = 11.0
     dark = P.EYE_PUPIL
@@ -191,9 +191,9 @@ def eye(x, y, z, state, look, side, ow):
         lid = "M %s %s L %s %s L %s %s Q %s %s %s %s Z" % (
             K.fmt(x - w - 1), K.fmt(y - h - 1), K.fmt(x + w + 1), K.fmt(y - h - 1), K.fmt(x + w + 1),
             K.fmt(y - 2 - side * 1.5), K.fmt(x), K.fmt(y - 4), K.fmt(x - w - 1), K.fmt(y - 2 + side * 1.5))
-        cid_shape = K.ellipse(x, y, w, h)
-        out += '<g>%s</g>' % K.filled(K.path(lid), P.darken(BODY, 0.05), extra=' clip-path="none"')
-        out += K.stroked(cid_shape, P.darken(BODY, 0.55), ow * 0.8)
+        cid = svg.clip(white)
+        out += '<g clip-path="url(#%s)">%s</g>' % (cid, K.filled(K.path(lid), P.darken(BODY, 0.05)))
+        out += K.stroked(white, P.darken(BODY, 0.55), ow * 0.8)
     return out
 
 
