@@ -72,20 +72,18 @@ class Svg:
     def lit_gradient(self, fill, light=0.30, dark=0.22):
         """A linear gradient across a body: lighter at the top left, the fill
         in the middle, darker at the bottom right."""
-        gid = self.uid("lit")
-        self.define('<linearGradient id="%s" x1="0" y1="0" x2="1" y2="1">'
-                    '<stop offset="0" stop-color="%s"/><stop offset="0.5" stop-color="%s"/>'
-                    '<stop offset="1" stop-color="%s"/></linearGradient>'
-                    % (gid, P.lighten(fill, light), fill, P.darken(fill, dark)))
-        return gid
+        return self._gradient('<linearGradient id="%s" x1="0" y1="0" x2="1" y2="1">', "linearGradient",
+                              (P.lighten(fill, light), fill, P.darken(fill, dark)), 0.5)
 
     def round_gradient(self, fill, light=0.45, dark=0.25):
         """A radial gradient for round bodies, its light spot at the top left."""
-        gid = self.uid("round")
-        self.define('<radialGradient id="%s" cx="0.36" cy="0.32" r="0.75">'
-                    '<stop offset="0" stop-color="%s"/><stop offset="0.55" stop-color="%s"/>'
-                    '<stop offset="1" stop-color="%s"/></radialGradient>'
-                    % (gid, P.lighten(fill, light), fill, P.darken(fill, dark)))
+        return self._gradient('<radialGradient id="%s" cx="0.36" cy="0.32" r="0.75">', "radialGradient",
+                              (P.lighten(fill, light), fill, P.darken(fill, dark)), 0.55)
+
+    def _gradient(self, opening, element, colours, middle):
+        gid = self.uid("grad")
+        stops = "".join('<stop offset="%s" stop-color="%s"/>' % (fmt(o), c) for o, c in zip((0, middle, 1), colours))
+        self.define(opening % gid + stops + "</%s>" % element)
         return gid
 
     def clip(self, shape):

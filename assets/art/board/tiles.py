@@ -251,20 +251,18 @@ def falling(draw, frame, turn):
 
 
 def pictures():
-    for v in range(8):
-        yield 623 + v, SET_TILES, picture(lambda s, v=v: plain(s, v))
-    for v in range(8):
-        yield 631 + v, SET_TILES, picture(lambda s, v=v: push_stone(s, v, False))
-    for v in range(8):
-        yield 639 + v, SET_TILES, picture(lambda s, v=v: safe(s, v))
-    for v in range(8):
-        yield 647 + v, SET_TILES, picture(lambda s, v=v: bounce_stone(s, v, False))
-    for v in range(8):
-        yield 655 + v, SET_TILES, picture(lambda s, v=v: bounce_stone(s, v, True))
-    for v in range(8):
-        yield 663 + v, SET_TILES, picture(lambda s, v=v: blocker_stone(s, v))
-    for v in range(8):
-        yield 671 + v, SET_TILES, picture(lambda s, v=v: push_stone(s, v, True))
+    bases = [
+        (623, plain),
+        (631, lambda s, v: push_stone(s, v, False)),
+        (639, safe),
+        (647, lambda s, v: bounce_stone(s, v, False)),
+        (655, lambda s, v: bounce_stone(s, v, True)),
+        (663, blocker_stone),
+        (671, lambda s, v: push_stone(s, v, True)),
+    ]
+    for first, draw in bases:
+        for v in range(8):
+            yield first + v, SET_TILES, picture(lambda s, v=v, draw=draw: draw(s, v))
     for k in range(8):
         yield 679 + k, SET_TILES, picture(lambda s, k=k: arrow(s, k, False))
     yield 687, SET_TILES, picture(lambda s: emblem(s, P.TILE_GOAL))
