@@ -36,8 +36,9 @@ const UInt32 kSetType = vxFourCC("vBST");
 // The fixture's own pictures, which the board art replaces.
 const Int16 kFixtureSet = 1;
 
-// Sets loaded when the game starts and never released, and sets loaded only
-// while the game screen is open.
+// Sets loaded when the game starts and never released (start-up ends when
+// one is missing, and these are the board art's to fill), and sets loaded
+// only while the game screen is open.
 const std::set<Int16> kAlwaysLoadedSets = {5, 9, 10, 11, 12, 13, 14, 20, 21};
 const std::set<Int16> kGameScreenSets = {7, 8, 22};
 
@@ -140,6 +141,9 @@ TEST_F(BoardArtTest, SetsHoldEveryPictureOnceInTheRightSet) {
   }
   for (const Range& r : kReadByTheGame)
     for (UInt32 id = r.first; id <= r.last; ++id) EXPECT_TRUE(setOf.count(UInt16(id))) << "blob " << id << " is missing";
+  for (Int16 setId : kAlwaysLoadedSets)
+    EXPECT_NE(std::find(m_sets.begin(), m_sets.end(), setId), m_sets.end())
+        << "set " << setId << " is missing: the game would not start";
 }
 
 TEST_F(BoardArtTest, AnimationsShareOneBox) {

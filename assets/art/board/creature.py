@@ -24,7 +24,7 @@ import palette as P
 import svgkit as K
 
 SET_POSES = 11
-SET_EXTRAS = 12
+SET_EXTRAS = 5
 
 BOX_W, BOX_H = 214, 190
 GROUND = (107.0, 170.0)

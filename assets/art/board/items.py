@@ -22,6 +22,7 @@ import palette as P
 import svgkit as K
 
 SET_ITEMS = 13
+SET_SPARKLE = 12
 
 BONUS_W, BONUS_H = 102, 96
 ICX, ICY = 51.0, 44.0          # the item's middle in its box
@@ -323,4 +324,4 @@ def pictures():
     for blob_id in sorted(BONUSES):
         yield blob_id, SET_ITEMS, bonus(BONUSES[blob_id])
     for frame in range(8):
-        yield 450 + frame, SET_ITEMS, sparkle(frame)
+        yield 450 + frame, SET_SPARKLE, sparkle(frame)

@@ -20,8 +20,12 @@ import palette as P
 import svgkit as K
 from svgkit import FACE_CX as CX, FACE_CY as CY
 
+# The stones; the symbols over them and the breaking crumble tile; the
+# falls in two halves (every set is loaded at start, and smaller atlases
+# suit more graphics chips).
 SET_TILES = 9
-SET_FALLS = 10
+SET_SYMBOLS = 21
+SET_FALLS = (10, 20)
 
 # Screen direction of each facing: 0 up, then clockwise.
 FACING_ANGLE = [-90, -45, 0, 45, 90, 135, 180, -135]
@@ -115,7 +119,7 @@ def spring(svg, power):
     pad = P.TILE_SPECIAL if power else P.lighten(P.TILE_BOUNCE, 0.15)
     out = []
     if power:
-        out.append(K.glow(svg, K.rect(CX - 24, 44, 48, 54, 18), P.TILE_SPECIAL, radius=5, width=8, opacity=0.8))
+        out.append(K.glow(svg, K.ellipse(CX, CY - 12, 20, 27), P.TILE_SPECIAL, radius=4, width=7, opacity=0.9))
     out.append(K.soft_shadow(svg, K.ellipse(CX + 2, CY + 13, 20, 7), opacity=0.5, radius=2))
     out.append(K.filled(K.ellipse(CX, CY + 11, 17, 6), P.darken(metal, 0.35), stroke=P.outline(metal), width=1.5))
     rings = [CY + 8, CY - 1, CY - 10, CY - 19]
@@ -264,17 +268,17 @@ def pictures():
         for v in range(8):
             yield first + v, SET_TILES, picture(lambda s, v=v, draw=draw: draw(s, v))
     for k in range(8):
-        yield 679 + k, SET_TILES, picture(lambda s, k=k: arrow(s, k, False))
-    yield 687, SET_TILES, picture(lambda s: emblem(s, P.TILE_GOAL))
-    yield 688, SET_TILES, picture(lambda s: emblem(s, P.TILE_GOAL) + shimmer(s, P.TILE_GOAL, 0.45))
-    yield 689, SET_TILES, picture(lambda s: emblem(s, P.TILE_GOAL) + shimmer(s, P.TILE_GOAL, 1.05))
-    yield 690, SET_TILES, picture(lambda s: spring(s, False))
-    yield 691, SET_TILES, picture(lambda s: spring(s, True))
-    yield 692, SET_TILES, picture(wall)
+        yield 679 + k, SET_SYMBOLS, picture(lambda s, k=k: arrow(s, k, False))
+    yield 687, SET_SYMBOLS, picture(lambda s: emblem(s, P.TILE_GOAL))
+    yield 688, SET_SYMBOLS, picture(lambda s: emblem(s, P.TILE_GOAL) + shimmer(s, P.TILE_GOAL, 0.45))
+    yield 689, SET_SYMBOLS, picture(lambda s: emblem(s, P.TILE_GOAL) + shimmer(s, P.TILE_GOAL, 1.05))
+    yield 690, SET_SYMBOLS, picture(lambda s: spring(s, False))
+    yield 691, SET_SYMBOLS, picture(lambda s: spring(s, True))
+    yield 692, SET_SYMBOLS, picture(wall)
     for k in range(8):
-        yield 693 + k, SET_TILES, picture(lambda s, k=k: arrow(s, k, True))
+        yield 693 + k, SET_SYMBOLS, picture(lambda s, k=k: arrow(s, k, True))
     for f in range(7):
-        yield 701 + f, SET_TILES, breaking(f)
+        yield 701 + f, SET_SYMBOLS, breaking(f)
 
     falls = [
         (708, lambda s: plain(s, 0), 1),
@@ -286,6 +290,6 @@ def pictures():
         (768, lambda s: push_stone(s, 0, True), 1),
         (778, crumble, -1),
     ]
-    for first, draw, turn in falls:
+    for i, (first, draw, turn) in enumerate(falls):
         for f in range(10):
-            yield first + f, SET_FALLS, falling(draw, f, turn)
+            yield first + f, SET_FALLS[i * 2 // len(falls)], falling(draw, f, turn)
