@@ -80,36 +80,28 @@ def shimmer(svg, fill, position):
 
 # Symbols standing on a stone --------------------------------------------
 
-def arrow_shape(double):
-    if not double:
-        return [(-19, -6), (3, -6), (3, -15), (21, 0), (3, 15), (3, 6), (-19, 6)]
-    # Two chevrons: a power push carries two cells.
-    return [(-13, -14), (-1, -14), (13, 0), (-1, 14), (-13, 14), (1, 0)]
+# The push arrow, pointing right before it is turned to its facing; a
+# power push's arrow carries a second head, for the second cell.
+ARROW = [(-19, -6), (3, -6), (3, -15), (21, 0), (3, 15), (3, 6), (-19, 6)]
+POWER_ARROW = [(-21, -5), (-9, -5), (-9, -13), (1, -3), (1, -13), (21, 0), (1, 13), (1, 3), (-9, 13), (-9, 5),
+               (-21, 5)]
 
 
 def arrow(svg, facing, power):
-    angle = FACING_ANGLE[facing]
     light = P.lighten(P.TILE_PUSH, 0.82)
     edge = P.darken(P.TILE_PUSH, 0.55)
+    turn = "rotate(%s %s %s)" % (K.fmt(FACING_ANGLE[facing]), K.fmt(CX), K.fmt(CY))
+    points = POWER_ARROW if power else ARROW
+    placed = K.polygon([(CX + x, CY + y) for x, y in points])
+    shape = placed[:-2] + ' transform="%s"/>' % turn
     out = []
-    shapes = []
     if power:
-        # Two chevrons, the front one leading.
-        base = arrow_shape(True)
-        shapes = [[(x - 8, y) for x, y in base], [(x + 8, y) for x, y in base]]
-    else:
-        shapes = [arrow_shape(False)]
-    for pts in shapes:
-        placed = K.polygon([(CX + x, CY + y) for x, y in pts])
-        turn = ' transform="rotate(%s %s %s)"' % (K.fmt(angle), K.fmt(CX), K.fmt(CY))
-        if power:
-            out.append('<g%s>%s</g>' % (turn, K.glow(svg, placed, P.TILE_SPECIAL, radius=2.5, width=6, opacity=0.95)))
-        out.append('<g%s>%s</g>' % (turn, K.soft_shadow(svg, placed[:-2] + ' transform="translate(2 2)"/>',
-                                                        opacity=0.5, radius=1.2)))
-        out.append('<g%s>%s</g>' % (turn, K.filled(placed, light, stroke=edge, width=2)))
-        # A lit upper edge on every arrow, whichever way it points.
-        out.append('<g%s>%s</g>' % (turn, K.stroked(placed, "#ffffff", 1.0, opacity=0.5,
-                                                    extra=' transform="translate(-0.6 -0.6)"')))
+        out.append(K.glow(svg, shape, P.TILE_SPECIAL, radius=2.5, width=6, opacity=0.95))
+    # Shadow and highlight are offset on the screen, not along the arrow, so
+    # the light falls from the top left whichever way the arrow points.
+    out.append(K.group(K.soft_shadow(svg, shape, opacity=0.5, radius=1.2), transform="translate(2 2)"))
+    out.append(K.filled(shape, light, stroke=edge, width=2))
+    out.append(K.group(K.stroked(shape, "#ffffff", 1.0, opacity=0.5), transform="translate(-0.6 -0.6)"))
     return "".join(out)
 
 
