@@ -289,8 +289,9 @@ def big_picture():
 
 
 def life_icon():
-    svg = K.Svg(38, 34)
-    svg.add(rig(svg, facing=4, origin=(19, 33), scale=0.47, arms=(10, 10)))
+    # Two pixels spare on each side keep the icons of the row apart.
+    svg = K.Svg(40, 34)
+    svg.add(rig(svg, facing=4, origin=(20, 33), scale=0.47, arms=(10, 10)))
     return svg
 
 
