@@ -78,3 +78,13 @@ def lighten(hex_colour, amount=0.35):
 def outline(hex_colour):
     """The outline colour of a fill: the same hue, darker, never black."""
     return darken(hex_colour, OUTLINE_DARKEN)
+
+
+# Board art: the few colours bonuses need beyond the accents above, and the
+# white of glints and highlights on any picture.
+GEM_BLUE = "#4f8fe8"
+GEM_GREEN = "#3fc47a"
+GEM_WHITE = "#bfefff"
+WAFER = "#e0a55a"
+SPONGE = "#f7d9a0"
+SHINE = "#ffffff"

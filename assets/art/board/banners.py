@@ -87,10 +87,10 @@ def lost(svg, frame, pulse):
                         width=1.4)
     # An empty plate with crumbs: the cake is gone.
     out += K.filled(K.ellipse(CX + 80, CY + 34, 56, 14), P.darken(P.TEXT_DIM, 0.35))
-    out += K.lit_body(svg, K.ellipse(CX + 80, CY + 28, 56, 16), "#ffffff")
+    out += K.lit_body(svg, K.ellipse(CX + 80, CY + 28, 56, 16), P.SHINE)
     out += K.stroked(K.ellipse(CX + 80, CY + 28, 38, 9), P.TEXT_DIM, 2)
     for dx, dy in ((-14, 26), (6, 30), (20, 25), (-2, 24)):
-        out += K.filled(K.circle(CX + 80 + dx, CY + dy, 2.5), "#f7d9a0", stroke=P.darken("#f7d9a0", 0.4), width=1)
+        out += K.filled(K.circle(CX + 80 + dx, CY + dy, 2.5), P.SPONGE, stroke=P.darken(P.SPONGE, 0.4), width=1)
     return out
 
 
@@ -104,7 +104,7 @@ def complete(svg, frame, pulse):
     out += K.lit_body(svg, K.circle(tick_x, tick_y, 30), P.TILE_BOUNCE)
     tick = "M %s %s L %s %s L %s %s" % (K.fmt(tick_x - 14), K.fmt(tick_y + 1), K.fmt(tick_x - 4),
                                         K.fmt(tick_y + 12), K.fmt(tick_x + 15), K.fmt(tick_y - 12))
-    out += K.stroked(K.path(tick), P.outline(P.TILE_BOUNCE), 10) + K.stroked(K.path(tick), "#ffffff", 6)
+    out += K.stroked(K.path(tick), P.outline(P.TILE_BOUNCE), 10) + K.stroked(K.path(tick), P.SHINE, 6)
     return out
 
 

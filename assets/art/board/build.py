@@ -67,7 +67,10 @@ def build_group(outdir, name):
         seen.add(blob_id)
         svg_path = os.path.join(folder, "%d.svg" % blob_id)
         png_path = os.path.join(folder, "%d.png" % blob_id)
-        if write_if_changed(svg_path, svg.text()) or not os.path.exists(png_path):
+        write_if_changed(svg_path, svg.text())
+        # A picture whose rasterising failed keeps an SVG newer than its PNG,
+        # so the next build tries it again.
+        if not os.path.exists(png_path) or os.path.getmtime(png_path) < os.path.getmtime(svg_path):
             todo.append((svg_path, png_path))
         if set_id not in sets:
             sets[set_id] = []

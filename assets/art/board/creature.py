@@ -98,7 +98,7 @@ def rig(svg, facing=4, origin=GROUND, scale=1.0, lift=0.0, sx=1.0, sy=1.0, lean=
         footy = -FOOT_H + 1 + fy * d * 0.45 - tuck
         shape = K.ellipse(footx, footy, 9.5, 5.8)
         feet_svg.append((z, K.filled(shape, FOOT, stroke=P.outline(BODY), width=ow) +
-                         K.filled(K.ellipse(footx - 2, footy - 2, 4, 1.8), "#ffffff", opacity=0.3)))
+                         K.filled(K.ellipse(footx - 2, footy - 2, 4, 1.8), P.SHINE, opacity=0.3)))
     feet_svg.sort(key=lambda p: p[0])
     back.extend(p[1] for p in feet_svg)
 
@@ -184,8 +184,8 @@ def eye(svg, x, y, z, state, look, side, ow):
     px = x + look[0] * (0.4 + 0.6 * z)
     py = y + look[1] + 1
     out += K.filled(K.ellipse(px, py, w * pr, h * pr), dark)
-    out += K.filled(K.circle(px - w * 0.25, py - h * 0.28, 2.3), "#ffffff")
-    out += K.filled(K.circle(px + w * 0.22, py + h * 0.22, 1.0), "#ffffff", opacity=0.8)
+    out += K.filled(K.circle(px - w * 0.25, py - h * 0.28, 2.3), P.SHINE)
+    out += K.filled(K.circle(px + w * 0.22, py + h * 0.22, 1.0), P.SHINE, opacity=0.8)
     if state == "half":
         # A determined look: the lids come down to the pupils.
         lid = "M %s %s L %s %s L %s %s Q %s %s %s %s Z" % (
@@ -316,7 +316,7 @@ def dazed_stars(frame):
         pts = K.star_points(x, y, size, size * 0.45)
         out.append(K.filled(K.polygon(pts), P.ACCENT_GOLD, stroke=P.outline(P.ACCENT_GOLD), width=1.4,
                             opacity=0.8 + 0.2 * depth))
-        out.append(K.filled(K.circle(x - size * 0.2, y - size * 0.25, size * 0.18), "#ffffff", opacity=0.7))
+        out.append(K.filled(K.circle(x - size * 0.2, y - size * 0.25, size * 0.18), P.SHINE, opacity=0.7))
     svg.add("".join(out))
     return svg
 

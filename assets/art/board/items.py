@@ -42,7 +42,7 @@ def body(svg, shape, fill):
 
 
 def shine(x, y, rx, ry, opacity=0.6):
-    return K.filled(K.ellipse(x, y, rx, ry), "#ffffff", opacity=opacity)
+    return K.filled(K.ellipse(x, y, rx, ry), P.SHINE, opacity=opacity)
 
 
 def leaf(svg, x, y, angle, size=1.0):
@@ -98,7 +98,7 @@ def sweet(svg, x, y):
     out += body(svg, K.ellipse(x, y, 17, 14), fill)
     cid = svg.clip(K.ellipse(x, y, 16, 13))
     stripes = "".join(K.stroked(K.path("M %s %s L %s %s" % (K.fmt(x + o - 10), K.fmt(y - 16), K.fmt(x + o + 6),
-                                                             K.fmt(y + 16))), "#ffffff", 3.5, opacity=0.7)
+                                                             K.fmt(y + 16))), P.SHINE, 3.5, opacity=0.7)
                       for o in (-12, 0, 12))
     out += '<g clip-path="url(#%s)">%s</g>' % (cid, stripes)
     return out + shine(x - 7, y - 6, 4, 2.5)
@@ -106,20 +106,20 @@ def sweet(svg, x, y):
 
 def lollipop(svg, x, y):
     stick = K.rect(x - 2.5, y + 8, 5, 22, 2)
-    out = K.filled(stick, "#ffffff", stroke=P.TEXT_DIM, width=1.5)
+    out = K.filled(stick, P.SHINE, stroke=P.TEXT_DIM, width=1.5)
     out += body(svg, K.circle(x, y - 4, 18), P.ACCENT_PINK)
     spiral = "M %s %s " % (K.fmt(x), K.fmt(y - 4))
     for i in range(1, 40):
         a = i * 0.42
         r = i * 0.42
         spiral += "L %s %s " % (K.fmt(x + r * math.cos(a)), K.fmt(y - 4 + r * math.sin(a)))
-    out += K.stroked(K.path(spiral), "#ffffff", 3, opacity=0.9)
+    out += K.stroked(K.path(spiral), P.SHINE, 3, opacity=0.9)
     return out + shine(x - 7, y - 12, 4, 2.5)
 
 
 def ice_cream(svg, x, y):
     cone = K.polygon([(x - 14, y + 2), (x + 14, y + 2), (x, y + 30)])
-    tan = "#e0a55a"
+    tan = P.WAFER
     out = K.lit_body(svg, cone, tan)
     cid = svg.clip(cone)
     hatch = "".join(K.stroked(K.path("M %s %s L %s %s" % (K.fmt(x + o), K.fmt(y), K.fmt(x + o + 14), K.fmt(y + 30))),
@@ -209,7 +209,7 @@ def cup(svg, x, y):
 
 
 def diamond(svg, x, y):
-    fill = "#bfefff"
+    fill = P.GEM_WHITE
     return gem(svg, x, y, fill, "cut") + K.twinkle(x + 14, y - 18, 8) + K.twinkle(x - 18, y + 8, 5, opacity=0.8)
 
 
@@ -229,7 +229,7 @@ def stopwatch(svg, x, y):
     out += K.group(K.filled(K.rect(x + 12, y - 21, 7, 5, 2), P.darken(case, 0.2), stroke=P.outline(case)),
                    transform="rotate(40 %s %s)" % (K.fmt(x + 15), K.fmt(y - 18)))
     out += body(svg, K.circle(x, y + 2, 21), case)
-    out += K.filled(K.circle(x, y + 2, 15.5), "#ffffff", stroke=P.darken(case, 0.4), width=1.5)
+    out += K.filled(K.circle(x, y + 2, 15.5), P.SHINE, stroke=P.darken(case, 0.4), width=1.5)
     for i in range(12):
         a = math.radians(i * 30)
         r0 = 12.5 if i % 3 else 10.5
@@ -251,14 +251,14 @@ def heart(svg, x, y):
     out += K.lit_body(svg, K.path(d), RED)
     plus = K.polygon([(x - 3, y - 9), (x + 3, y - 9), (x + 3, y - 3), (x + 9, y - 3), (x + 9, y + 3), (x + 3, y + 3),
                       (x + 3, y + 9), (x - 3, y + 9), (x - 3, y + 3), (x - 9, y + 3), (x - 9, y - 3), (x - 3, y - 3)])
-    out += K.filled(plus, "#ffffff", stroke=P.darken(RED, 0.3), width=1.5)
+    out += K.filled(plus, P.SHINE, stroke=P.darken(RED, 0.3), width=1.5)
     return out + shine(x - 12, y - 10, 4, 3)
 
 
 def cake(svg, x, y):
-    sponge = "#f7d9a0"
+    sponge = P.SPONGE
     icing = P.ACCENT_PINK
-    out = K.filled(K.ellipse(x, y + 22, 30, 6), "#ffffff", stroke=P.TEXT_DIM, width=1.5)
+    out = K.filled(K.ellipse(x, y + 22, 30, 6), P.SHINE, stroke=P.TEXT_DIM, width=1.5)
     out += K.lit_body(svg, K.rect(x - 26, y, 52, 22, 6), sponge)
     out += K.filled(K.rect(x - 26, y + 8, 52, 4), P.ACCENT_RED, opacity=0.7)
     out += K.lit_body(svg, K.rect(x - 17, y - 16, 34, 18, 5), sponge)
@@ -279,8 +279,8 @@ def cake(svg, x, y):
 BONUSES = {
     788: cherries, 797: strawberry, 796: orange,
     800: sweet, 804: lollipop, 805: ice_cream,
-    801: lambda s, x, y: gem(s, x, y, "#4f8fe8", "cut"),
-    798: lambda s, x, y: gem(s, x, y, "#3fc47a", "emerald"),
+    801: lambda s, x, y: gem(s, x, y, P.GEM_BLUE, "cut"),
+    798: lambda s, x, y: gem(s, x, y, P.GEM_GREEN, "emerald"),
     789: lambda s, x, y: gem(s, x, y, P.TILE_SPECIAL, "round"),
     806: coin, 808: bell, 807: crown, 790: cup, 799: diamond, 791: big_star,
     792: stopwatch, 793: heart, 795: cake,

@@ -122,8 +122,8 @@ def lit_body(svg, shape, fill, width=P.OUTLINE_WIDTH, gradient="lit"):
     # The highlight and the shadow are the outline's own shape, moved against
     # the light and blurred, so they hug every edge of any shape.
     hb = svg.blur(1.6)
-    highlight = (shape[:-2] + ' fill="none" stroke="#ffffff" stroke-opacity="%s" stroke-width="3"'
-                 ' transform="translate(1.5 1.5)" filter="url(#%s)"/>' % (fmt(P.HIGHLIGHT_ALPHA), hb))
+    highlight = (shape[:-2] + ' fill="none" stroke="%s" stroke-opacity="%s" stroke-width="3"'
+                 ' transform="translate(1.5 1.5)" filter="url(#%s)"/>' % (P.SHINE, fmt(P.HIGHLIGHT_ALPHA), hb))
     shadow = (shape[:-2] + ' fill="none" stroke="%s" stroke-opacity="%s" stroke-width="3"'
               ' transform="translate(-1.5 -1.5)" filter="url(#%s)"/>'
               % (P.darken(fill, 0.6), fmt(P.SHADOW_ALPHA), hb))

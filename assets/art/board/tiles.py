@@ -75,7 +75,7 @@ def shimmer(svg, fill, position):
                       (x - 30, K.FACE_Y + K.FACE_H + 4)])
     fid = svg.blur(2.0)
     return '<g clip-path="url(#%s)">%s</g>' % (
-        cid, K.filled(band, "#ffffff", opacity=0.55, extra=' filter="url(#%s)"' % fid))
+        cid, K.filled(band, P.SHINE, opacity=0.55, extra=' filter="url(#%s)"' % fid))
 
 
 # Symbols standing on a stone --------------------------------------------
@@ -101,7 +101,7 @@ def arrow(svg, facing, power):
     # the light falls from the top left whichever way the arrow points.
     out.append(K.group(K.soft_shadow(svg, shape, opacity=0.5, radius=1.2), transform="translate(2 2)"))
     out.append(K.filled(shape, light, stroke=edge, width=2))
-    out.append(K.group(K.stroked(shape, "#ffffff", 1.0, opacity=0.5), transform="translate(-0.6 -0.6)"))
+    out.append(K.group(K.stroked(shape, P.SHINE, 1.0, opacity=0.5), transform="translate(-0.6 -0.6)"))
     return "".join(out)
 
 
@@ -128,7 +128,7 @@ def spring(svg, power):
     top = CY - 30
     out.append(K.filled(K.ellipse(CX, top + 4, 21, 8), P.darken(pad, 0.35), stroke=P.outline(pad), width=1.5))
     out.append(K.lit_body(svg, K.ellipse(CX, top, 21, 8), pad))
-    out.append(K.filled(K.ellipse(CX - 6, top - 2, 7, 2.5), "#ffffff", opacity=0.45))
+    out.append(K.filled(K.ellipse(CX - 6, top - 2, 7, 2.5), P.SHINE, opacity=0.45))
     return "".join(out)
 
 
