@@ -14,8 +14,6 @@ Every picture is one tile box (svgkit.TILE_W x TILE_H) drawn at the tile's
 position, so overlays and sequences line up with their stone.
 """
 
-import math
-
 import palette as P
 import svgkit as K
 from svgkit import FACE_CX as CX, FACE_CY as CY
