@@ -89,3 +89,12 @@ BUTTON_WARM_FOCUS = "#ffb454"
 FOCUS_RING = "#ffe9a8"
 # Wells: the sunken insides of text fields, slider tracks and spinners.
 WELL = "#0f1236"
+
+# Board art: the few colours bonuses need beyond the accents above, and the
+# white of glints and highlights on any picture.
+GEM_BLUE = "#4f8fe8"
+GEM_GREEN = "#3fc47a"
+GEM_WHITE = "#bfefff"
+WAFER = "#e0a55a"
+SPONGE = "#f7d9a0"
+SHINE = "#ffffff"
