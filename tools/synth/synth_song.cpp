@@ -93,7 +93,7 @@ VXStatus SynthSong::patternToken(const std::string& token, int lineNumber, Patte
   }
   std::string body = token;
   double velocity = kVelocityNormal;
-  if (body.back() == '!' || body.back() == '_') {
+  if (body.size() > 1 && (body.back() == '!' || body.back() == '_')) {
     velocity = body.back() == '!' ? kVelocityAccent : kVelocitySoft;
     body.pop_back();
   }
@@ -106,6 +106,11 @@ VXStatus SynthSong::patternToken(const std::string& token, int lineNumber, Patte
     }
     steps = double(n);
     body.resize(slash);
+  }
+  // The accent may also stand before the length ("x!/2").
+  if (!body.empty() && (body.back() == '!' || body.back() == '_')) {
+    velocity = body.back() == '!' ? kVelocityAccent : kVelocitySoft;
+    body.pop_back();
   }
   if (body == ".") {
     pattern.steps += steps;
