@@ -30,7 +30,9 @@ double SynthEnvelope::held(double t) const {
 }
 
 double SynthEnvelope::level(double t) const {
-  if (t <= 0) return 0;
+  // Compared with length() itself, so rounding never leaves a last sample
+  // a hair above zero.
+  if (t <= 0 || t >= length()) return 0;
   if (t < m_gate) return held(t);
   const double r = (t - m_gate) / m_release;
   if (r >= 1) return 0;
