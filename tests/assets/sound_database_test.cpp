@@ -63,23 +63,25 @@ std::vector<Int16> pcm16(const AuSampleData& s) {
   return out;
 }
 
-// The whole stream decoded by the decoder the game uses.
-std::vector<Int16> decodeOgg(std::vector<UInt8>& ogg, long* rate, int* channels) {
-  std::vector<Int16> out;
+// Samples in a stream, by the decoder the game uses; -1 when it does not open.
+long streamSamples(std::vector<UInt8>& ogg) {
   FILE* f = fmemopen(ogg.data(), ogg.size(), "rb");
   OggVorbis_File vf;
-  if (!f || ov_open(f, &vf, nullptr, 0) != 0) return out;
-  const vorbis_info* info = ov_info(&vf, -1);
-  *rate = info ? info->rate : 0;
-  *channels = info ? info->channels : 0;
-  char buffer[4096];
-  int bitstream = 0;
-  long n;
-  while ((n = ov_read(&vf, buffer, sizeof buffer, &bitstream)) > 0) {
-    const Int16* s = reinterpret_cast<const Int16*>(buffer);
-    out.insert(out.end(), s, s + n / 2);
-  }
-  ov_clear(&vf);
+  if (!f || ov_open(f, &vf, nullptr, 0) != 0) return -1;
+  const long n = long(ov_pcm_total(&vf, -1));
+  ov_clear(&vf);  // closes f
+  return n;
+}
+
+// Plays a stream on a voice of the game's mixer, as the game plays music.
+std::vector<Int16> play(AuMixer& mixer, std::vector<UInt8>& ogg, bool loop, size_t frames) {
+  AuMixerVoice& v = mixer.voice(4);
+  v.setSample(ogg.data(), ogg.data() + ogg.size(), nullptr, 0, auVoiceOgg);
+  v.setVolume(256);
+  if (loop) v.setLoop(0);
+  v.restart(kRate);
+  std::vector<Int16> out(frames);
+  mixer.render(out.data(), Int32(frames));
   return out;
 }
 
@@ -124,11 +126,16 @@ TEST_F(SoundDatabase, MusicIsMonoVorbisAndLoopsJoinWithoutAClick) {
     ASSERT_FALSE(ogg.empty()) << "missing";
     AuSampleData s;
     ASSERT_EQ(s.set(ogg.data(), UInt32(ogg.size()), auFormatOgg), vxErrNone);
-    long rate = 0;
-    int channels = 0;
-    const std::vector<Int16> pcm = decodeOgg(ogg, &rate, &channels);
-    EXPECT_EQ(rate, long(kRate));
-    EXPECT_EQ(channels, 1) << "the game's mono output plays only mono streams";
+    const long samples = streamSamples(ogg);
+    ASSERT_GT(samples, 4096);
+    AuMixer mixer;
+    mixer.setOutputRate(UInt16(kRate));
+    mixer.init(kUnityVoices);
+    const std::vector<Int16> pcm = play(mixer, ogg, false, size_t(samples));
+    AuMixerVoice& v = mixer.voice(4);
+    ASSERT_TRUE(v.hasOggStream());
+    EXPECT_EQ(v.type(), auVoiceOgg) << "the game's mono output plays only mono streams";
+    EXPECT_EQ(v.step(), 65536u) << "not at the mixer's rate";
     const double seconds = double(pcm.size()) / kRate;
     if (m.loop) {
       EXPECT_GE(seconds, 28);
@@ -138,28 +145,17 @@ TEST_F(SoundDatabase, MusicIsMonoVorbisAndLoopsJoinWithoutAClick) {
       EXPECT_LE(seconds, 8);
     }
     EXPECT_LE(peakOf(pcm), kHighestPeak);
-    if (!m.loop || pcm.size() < 4096) continue;
+    if (!m.loop) continue;
 
-    // Played looped as the game plays music, across the loop point: the
-    // step from the last sample to the first is no larger than the largest
-    // step of the music around it.
-    AuMixer mixer;
-    mixer.setOutputRate(UInt16(kRate));
-    mixer.init(kUnityVoices);
-    AuMixerVoice& v = mixer.voice(4);
-    v.setSample(ogg.data(), ogg.data() + ogg.size(), nullptr, 0, auVoiceOgg);
-    ASSERT_TRUE(v.hasOggStream());
-    v.setVolume(256);
-    v.setLoop(0);
-    v.restart(kRate);
-    std::vector<Int16> out(pcm.size() + 2048);
-    mixer.render(out.data(), Int32(out.size()));
+    // Played looped across the loop point: the step from the last sample to
+    // the first is no larger than the largest step of the music around it.
+    const std::vector<Int16> out = play(mixer, ogg, true, pcm.size() + 2048);
     const size_t joint = pcm.size();
     ASSERT_EQ(out[joint], pcm[0]) << "the loop restarts at its first sample";
     ASSERT_EQ(out[joint - 1], pcm.back());
     int around = 0;
     for (size_t i = joint - 64; i < joint + 64; ++i) {
-      if (i + 1 != joint) around = std::max(around, std::abs(out[i] - out[i - 1]));
+      if (i != joint) around = std::max(around, std::abs(out[i] - out[i - 1]));
     }
     EXPECT_LE(std::abs(out[joint] - out[joint - 1]), around) << "click at the loop point";
   }
