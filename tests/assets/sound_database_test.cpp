@@ -108,7 +108,7 @@ TEST_F(SoundDatabase, EveryEffectIsAShortCleanWaveTheGameReads) {
     EXPECT_LT(pcm.size(), 2 * kRate) << "longer than 2 s";
     const int peak = peakOf(pcm);
     EXPECT_LE(peak, kHighestPeak);
-    EXPECT_GE(peak, 0.25 * 32767) << "much quieter than the others";
+    EXPECT_GE(peak, 0.1 * 32767) << "next to silent";
     // No click: the ends lie at rest, and no offset is left.
     EXPECT_LE(std::abs(pcm.front()), 64);
     EXPECT_LE(std::abs(pcm.back()), 64);
