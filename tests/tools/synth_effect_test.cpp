@@ -116,6 +116,7 @@ TEST(SynthEffect, BadLinesAreRefusedWithTheirNumber) {
       {"tempo 100\nvoice\n", 1, "unknown setting"},
       {"voice\n note C4 \x01\n", 2, "character"},
       {"# nothing but a comment\n", 0, "at least one"},
+      {"voice\n gate 10\n arp 10 C4 D4 E4 F4 G4 A4 B4\n", 0, "a minute"},
   };
   for (const auto& c : cases) {
     SynthEffect e(kRate);

@@ -113,6 +113,7 @@ TEST(SynthSong, BadLinesAreRefusedWithTheirNumber) {
       {head + "pattern p a\n C4\n", 0, "no \"end\""},
       {head, 0, "at least one track"},
       {"instrument a\nend\npattern p a\n C4\nend\ntrack p\n", 0, "bars"},
+      {"tempo 20\nbars 1000\ninstrument a\nend\npattern p a\n C4\nend\ntrack p\n", 0, "ten minutes"},
   };
   for (const auto& c : cases) {
     SynthSong song(kRate);

@@ -16,6 +16,8 @@ const double kFadeIn = 0.002;
 const double kFadeOut = 0.008;
 // Below this (about -70 dB) the end of an effect is dropped as silence.
 const float kQuiet = 0.0003f;
+// Far beyond any effect of the game; it bounds the memory a render takes.
+const double kLongestSeconds = 60;
 
 VXStatus fail(SynthError& error, int line, const std::string& message) {
   error = {line, message};
@@ -149,6 +151,14 @@ VXStatus SynthEffect::parse(const std::string& text, SynthError& error) {
   if (!inVoice) return fail(error, 0, "an effect needs at least one \"voice\"");
   finishVoice(voice);
   m_voices.push_back(voice);
+  for (const Voice& v : m_voices) {
+    const SynthVoice sound(v.tone, m_rate);
+    for (const SynthNote& n : v.notes) {
+      if (double(n.start + sound.length(n)) > kLongestSeconds * m_rate) {
+        return fail(error, 0, "longer than a minute");
+      }
+    }
+  }
   return vxErrNone;
 }
 
@@ -158,7 +168,7 @@ std::vector<float> SynthEffect::render() const {
     const SynthVoice voice(v.tone, m_rate);
     for (const SynthNote& n : v.notes) voice.render(n, 1.0f, out);
   }
-  if (m_echoMix > 0 && m_echoFeedback >= 0) {
+  if (m_echoMix > 0) {
     // Room for the repeats to die away to about -60 dB.
     const double repeats =
         m_echoFeedback > 0.01 ? std::ceil(std::log(0.001) / std::log(m_echoFeedback)) : 1;

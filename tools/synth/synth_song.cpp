@@ -16,6 +16,8 @@ const double kVelocityNormal = 0.8;
 const double kVelocityAccent = 1.0;
 const double kVelocitySoft = 0.55;
 const float kQuiet = 0.0003f;
+// Far beyond any music of the game; it bounds the memory a render takes.
+const double kLongestSeconds = 600;
 
 VXStatus fail(SynthError& error, int line, const std::string& message) {
   error = {line, message};
@@ -250,6 +252,10 @@ VXStatus SynthSong::parse(const std::string& text, SynthError& error) {
   if (state != top) return fail(error, 0, "the last instrument or pattern has no \"end\"");
   if (!tracks) return fail(error, 0, "a song needs at least one track");
   if (m_loop && m_bars == 0) return fail(error, 0, "a loop needs \"bars\"");
+  const double steps = m_loop ? double(m_bars * m_beats * m_steps) : m_lastStep;
+  if (steps * stepSamples() / m_rate > kLongestSeconds) {
+    return fail(error, 0, "longer than ten minutes");
+  }
   return vxErrNone;
 }
 
