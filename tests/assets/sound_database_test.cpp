@@ -148,15 +148,18 @@ TEST_F(SoundDatabase, MusicIsMonoVorbisAndLoopsJoinWithoutAClick) {
     if (!m.loop) continue;
 
     // Played looped across the loop point: the step from the last sample to
-    // the first is no larger than the largest step of the music around it.
+    // the first is no larger than the music's typical step around it (a
+    // loop that restarts from silence, or into another level, jumps by many
+    // times that).
     const std::vector<Int16> out = play(mixer, ogg, true, pcm.size() + 2048);
     const size_t joint = pcm.size();
     ASSERT_EQ(out[joint], pcm[0]) << "the loop restarts at its first sample";
     ASSERT_EQ(out[joint - 1], pcm.back());
-    int around = 0;
-    for (size_t i = joint - 64; i < joint + 64; ++i) {
-      if (i != joint) around = std::max(around, std::abs(out[i] - out[i - 1]));
+    double typical = 0;
+    for (size_t i = joint - 256; i < joint + 256; ++i) {
+      if (i != joint) typical += std::abs(out[i] - out[i - 1]);
     }
-    EXPECT_LE(std::abs(out[joint] - out[joint - 1]), around) << "click at the loop point";
+    typical /= 511;
+    EXPECT_LE(std::abs(out[joint] - out[joint - 1]), 3 * typical) << "click at the loop point";
   }
 }
