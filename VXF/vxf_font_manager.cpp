@@ -55,8 +55,16 @@ void selectFont(UInt16 fontId) {
   sCache.fontId = fontId;
 }
 
+// Past this many the others start afresh, so a text of ever new characters
+// cannot grow the cache without end.
+const size_t kMaxOtherEntries = 256;
+
+// The entry of c; a reference that lasts until the cache is next cleared.
 GlyphEntry& entryOf(UInt32 c) {
   if (c < kDirectEntries) return sCache.entries[c];
+  auto found = sCache.others.find(c);
+  if (found != sCache.others.end()) return found->second;
+  if (sCache.others.size() >= kMaxOtherEntries) sCache.others.clear();
   return sCache.others.emplace(c, GlyphEntry{0, 0}).first->second;
 }
 
@@ -240,9 +248,12 @@ Int16 CVXFFontManager::charWidth(UInt32 c, UInt16 fontId) {
   GlyphEntry& e = entryOf(c);
   if (e.glyph == kNoGlyph || e.width != 0) return e.width;
   if (c == kSpace || c == kNoBreakSpace) {
-    e.glyph = kNoGlyph;
-    e.width = spaceWidth(fontId, 0xFFFF);
-    return e.width;
+    // A derived font's space width may itself measure; the entry is taken
+    // again afterwards.
+    const Int16 width = spaceWidth(fontId, 0xFFFF);
+    selectFont(fontId);
+    entryOf(c) = GlyphEntry{kNoGlyph, width};
+    return width;
   }
   getGlyph(c, fontId);
   return entryOf(c).width;
