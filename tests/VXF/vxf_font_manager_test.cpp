@@ -14,7 +14,6 @@
 #include "KOR/vx_font.h"
 #include "KOR/vx_graphics_pipe_opengles.h"
 #include "KOR/vx_text.h"
-#include "KOR/vx_texture.h"
 #include "support/vxf_fwdraw_support.h"
 
 namespace {
@@ -458,26 +457,8 @@ class FontManagerCoreFontTest : public FontManagerUtf8Test {
   void SetUp() override {
     FontManagerUtf8Test::SetUp();
     if (HasFatalFailure()) return;
-    // Glyphs a, é and the space: 3 wide blocks advancing 4.
-    VXFontDesc desc;
-    desc.baseline = 4;
-    desc.lineHeight = 6;
-    desc.textureWidth = 8;
-    desc.textureHeight = 4;
-    desc.pixelFormat = vxPixelRGBA8888;
-    const std::vector<UInt8> atlas = vxTestSolid(8, 4, kWhite);
-    desc.storagePixels = vxStorageImage(atlas.data(), 8, 4, 8, 4, desc.pixelFormat);
-    for (UInt16 code : {UInt16('a'), UInt16(0xE9), UInt16(' ')}) {
-      VXGlyphDesc g;
-      g.code = code;
-      g.yBearing = 4;
-      g.advance64 = 4 * 64;
-      g.width = code == ' ' ? 0 : 3;
-      g.height = code == ' ' ? 0 : 4;
-      if (code != ' ') g.pieces.push_back(VXBlobRect{0, 0, 3, 4, 0, 0});
-      desc.glyphs.push_back(g);
-    }
-    const std::vector<UInt8> bytes = vxWriteFont(desc);
+    // Glyphs a, é and the space: 3 wide blocks advancing 4, lines 6 high.
+    const std::vector<UInt8> bytes = vxTestBlockFont(U"a\u00e9 ", 3, 4, kWhite);
     VXFont* font = new VXFont;
     ASSERT_EQ(font->parse(bytes.data(), UInt32(bytes.size()), kCoreFont), 0);
     vxAddFontAlias(kCoreFont, font);
