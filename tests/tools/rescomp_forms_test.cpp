@@ -10,12 +10,25 @@
 #include <vector>
 
 #include "KOR/vx_resource_database_linux.h"
+#include "VXF/gadgets/vxf_gadget_audioslider.h"
 #include "VXF/gadgets/vxf_gadget_button.h"
+#include "VXF/gadgets/vxf_gadget_checkbox.h"
 #include "VXF/gadgets/vxf_gadget_divider.h"
 #include "VXF/gadgets/vxf_gadget_graphic.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_keyboard.h"
 #include "VXF/gadgets/vxf_gadget_label.h"
+#include "VXF/gadgets/vxf_gadget_list.h"
+#include "VXF/gadgets/vxf_gadget_scrolltext.h"
+#include "VXF/gadgets/vxf_gadget_slider.h"
+#include "VXF/gadgets/vxf_gadget_spinner.h"
+#include "VXF/gadgets/vxf_gadget_table.h"
+#include "VXF/gadgets/vxf_gadget_textentry.h"
+#include "VXF/gadgets/vxf_gadget_timer.h"
+#include "VXF/gadgets/vxf_gadget_url.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_metrics.h"
+#include "VXF/vxf_record_layout.h"
 #include "support/storage_fixture.h"
 #include "support/vxf_gadget_test_support.h"
 
@@ -60,6 +73,16 @@ class FormRoundTrip : public ::testing::Test {
     world.setLayoutValues(entries);
     world.addString(7, "LABEL");
     world.addString(8, "PRESS");
+    world.addString(30, "#T#");
+    world.addString(31, "GO #T#");
+    world.addString(32, "HTTPS");
+    // Timers count with the application's metrics.
+    world.app.m_metrics = new CVXFMetrics(&world.app);
+  }
+  void TearDown() override {
+    world.root.reset();
+    delete world.app.m_metrics;
+    world.app.m_metrics = nullptr;
   }
 
   // Builds form 100 from body and creates its gadgets; false on failure.
@@ -195,6 +218,233 @@ TEST_F(FormRoundTrip, MissingAttributesTakeTheirDefaults) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->m_requestedWidth, 0xFFFF);
   EXPECT_EQ(label->m_requestedHeight, 0xFFFF);
+}
+
+TEST_F(FormRoundTrip, EveryOtherGadgetTypeKeepsItsAttributes) {
+  ASSERT_TRUE(create(
+      "width=\"50%\"",
+      "<checkbox id=\"20\" text=\"7\" group=\"5\" boxImage=\"1\" checkedImage=\"2\" alpha=\"3\" focusImage=\"4\""
+      " spareImage=\"5\" origAlpha=\"6\" gap=\"1\" width=\"2\" height=\"3\" font=\"100\" flags=\"1\"/>\n"
+      "<slider id=\"21\" trackImage=\"1\" trackAlpha=\"2\" focusTrackImage=\"3\" focusTrackAlpha=\"4\" knobImage=\"5\""
+      " step=\"6\"/>\n"
+      "<audioslider id=\"22\" normalImages=\"1,2,3,4\" normalAlpha=\"5\" pressedImages=\"6,7,8,9\" pressedAlpha=\"10\""
+      " focusedImages=\"11,12,13,14\" focusedAlpha=\"15\" contentWidth=\"6\" knobImage=\"16\" step=\"17\"/>\n"
+      "<textentry id=\"23\" text=\"7\" capacity=\"12\" width=\"5\" normalImages=\"1,2,3\" normalAlpha=\"4\""
+      " focusedImages=\"5,6,7\" focusedAlpha=\"8\" cursorImage=\"9\" flags=\"3\" font=\"100\"/>\n"
+      "<keyboard id=\"24\" columns=\"10\" rows=\"4\" cellWidth=\"3\" cellHeight=\"4\" font=\"100\">\n"
+      "  <key column=\"1\" row=\"2\" code=\"65\" shiftedCode=\"97\" image=\"1\" alpha=\"2\" focusedImage=\"3\""
+      " focusedAlpha=\"4\" pressedImage=\"5\" pressedAlpha=\"6\"/>\n"
+      "  <key code=\"66\"/>\n"
+      "</keyboard>\n"
+      "<list id=\"25\" width=\"10\" height=\"8\" frameAlpha=\"1\" frameColour=\"#0000ff\" backAlpha=\"2\""
+      " backColour=\"#00ff00\" selectAlpha=\"3\" selectColour=\"#ffffff\" flags=\"2\" minRowHeight=\"2\" upImage=\"1\""
+      " upPressedImage=\"2\" downImage=\"3\" downPressedImage=\"4\" arrowAlpha=\"5\" trackAlpha=\"6\""
+      " trackColour=\"#ff0000\" thumbAlpha=\"7\" thumbColour=\"#000000\"/>\n"
+      "<table id=\"26\" width=\"10\" frameAlpha=\"1\" frameColour=\"#0000ff\" backColour=\"#00ff00\" selectAlpha=\"3\""
+      " upImage=\"1\" downPressedImage=\"4\" arrowAlpha=\"5\" trackColour=\"#ff0000\" thumbAlpha=\"7\" flags=\"2\""
+      " visibleRows=\"3\" font=\"100\">\n"
+      "  <column widthPercent=\"30\" alignment=\"1\"/>\n"
+      "  <column widthPercent=\"70\" alignment=\"2\" flags=\"1\"/>\n"
+      "</table>\n"
+      "<scrolltext id=\"27\" text=\"7\" width=\"10\" height=\"5\" font=\"100\" frameAlpha=\"1\" frameColour=\"#0000ff\""
+      " backAlpha=\"2\" backColour=\"#00ff00\" upImage=\"1\" upPressedImage=\"2\" downImage=\"3\""
+      " downPressedImage=\"4\" arrowAlpha=\"5\" trackAlpha=\"6\" trackColour=\"#ff0000\" thumbAlpha=\"7\""
+      " thumbColour=\"#ffffff\"/>\n"
+      "<spinner id=\"28\" text=\"8\" normalImages=\"1,2,3\" normalAlpha=\"4\" pressedImages=\"5,6,7\""
+      " pressedAlpha=\"8\" focusedImages=\"9,10,11\" focusedAlpha=\"12\" font=\"100\" minWidth=\"3\" maxValue=\"9\"/>\n"
+      "<timer id=\"29\" width=\"4\" font=\"100\" duration=\"3\" direction=\"1\" token=\"30\" template=\"31\"/>\n"
+      "<link id=\"30\" width=\"6\" font=\"100\" colour=\"#ff0000\" selectedColour=\"#00ff00\" pressedColour=\"#0000ff\""
+      " text=\"7\" url=\"32\" noWebText=\"8\"/>\n"));
+  EXPECT_EQ(form.gadgetCount, 11);
+
+  CVXFGadgetCheckbox* checkbox = gadget<CVXFGadgetCheckbox>(20);
+  ASSERT_NE(checkbox, nullptr);
+  const UInt16 boxImages[4] = {1, 2, 4, 5};
+  EXPECT_EQ(0, std::memcmp(checkbox->m_images, boxImages, sizeof boxImages));
+  EXPECT_EQ(checkbox->m_groupId, 5);
+  EXPECT_EQ(checkbox->m_alpha, 3);
+  EXPECT_EQ(checkbox->m_origAlpha, 6);
+  EXPECT_EQ(checkbox->m_gap, 10);
+  EXPECT_EQ(checkbox->m_requestedWidth, 20);
+  EXPECT_EQ(checkbox->m_requestedHeight, 30);
+  EXPECT_EQ(checkbox->m_fontId, 100);
+  EXPECT_EQ(checkbox->m_flags, 1);
+  EXPECT_STREQ(checkbox->getText(), "LABEL");
+
+  CVXFGadgetSliderbar* slider = gadget<CVXFGadgetSliderbar>(21);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->m_trackImage, 1);
+  EXPECT_EQ(slider->m_trackAlpha, 2);
+  EXPECT_EQ(slider->m_focusTrackImage, 3);
+  EXPECT_EQ(slider->m_focusTrackAlpha, 4);
+  EXPECT_EQ(slider->m_knobImage, 5);
+  EXPECT_EQ(slider->m_step, 6);
+
+  CVXFGadgetAudioSliderbar* audio = gadget<CVXFGadgetAudioSliderbar>(22);
+  ASSERT_NE(audio, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(audio->m_normalImages[i], 1 + i);
+    EXPECT_EQ(audio->m_pressedImages[i], 6 + i);
+    EXPECT_EQ(audio->m_focusedImages[i], 11 + i);
+  }
+  EXPECT_EQ(audio->m_normalAlpha, 5);
+  EXPECT_EQ(audio->m_pressedAlpha, 10);
+  EXPECT_EQ(audio->m_focusedAlpha, 15);
+  EXPECT_EQ(audio->m_trackLength, 60);
+  EXPECT_EQ(audio->m_knobImage, 16);
+  EXPECT_EQ(audio->m_step, 17);
+
+  CVXFGadgetTextEntry* entry = gadget<CVXFGadgetTextEntry>(23);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->m_capacity, 12);
+  EXPECT_EQ(entry->m_requestedWidth, 50);
+  const UInt16 entryNormal[3] = {1, 2, 3}, entryFocused[3] = {5, 6, 7};
+  EXPECT_EQ(0, std::memcmp(entry->m_normalImages, entryNormal, sizeof entryNormal));
+  EXPECT_EQ(0, std::memcmp(entry->m_focusedImages, entryFocused, sizeof entryFocused));
+  EXPECT_EQ(entry->m_normalAlpha, 4);
+  EXPECT_EQ(entry->m_focusedAlpha, 8);
+  EXPECT_EQ(entry->m_cursorImage, 9);
+  EXPECT_EQ(entry->m_flags, 3);
+  EXPECT_EQ(entry->m_fontId, 100);
+  EXPECT_EQ(root->m_hasTextEntry, 1) << "the handler knows it holds a text entry";
+
+  CVXFGadgetKeyboard* keyboard = gadget<CVXFGadgetKeyboard>(24);
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_EQ(keyboard->m_columns, 10);
+  EXPECT_EQ(keyboard->m_rows, 4);
+  EXPECT_EQ(keyboard->m_cellWidth, 30);
+  EXPECT_EQ(keyboard->m_cellHeight, 40);
+  EXPECT_EQ(keyboard->m_fontId, 100);
+  ASSERT_EQ(keyboard->m_keyCount, 2);
+  const VXFKeyboardKey& key = keyboard->m_keys[0];
+  EXPECT_EQ(key.column, 1);
+  EXPECT_EQ(key.row, 2);
+  EXPECT_EQ(key.code, 65);
+  EXPECT_EQ(key.shiftedCode, 97);
+  for (int state = 0; state < 3; ++state) {
+    EXPECT_EQ(key.images[state], 1 + 2 * state);
+    EXPECT_EQ(key.alphas[state], 2 + 2 * state);
+  }
+  EXPECT_EQ(keyboard->m_keys[1].code, 66);
+  EXPECT_EQ(keyboard->m_keys[1].images[0], 0xFFFF);
+  EXPECT_EQ(keyboard->m_keys[1].alphas[2], 255);
+
+  CVXFGadgetList* list = gadget<CVXFGadgetList>(25);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->m_w, 100);
+  EXPECT_EQ(list->m_frameAlpha, 1);
+  EXPECT_EQ(list->m_frameColour, 0x001F);
+  EXPECT_EQ(list->m_backAlpha, 2);
+  EXPECT_EQ(list->m_backColour, 0x07E0);
+  EXPECT_EQ(list->m_selectAlpha, 3);
+  EXPECT_EQ(list->m_selectColour, 0xFFFF);
+  EXPECT_EQ(list->m_listFlags, 2);
+  EXPECT_EQ(list->m_minRowHeight, 20);
+  EXPECT_EQ(list->m_upImage, 1);
+  EXPECT_EQ(list->m_upPressedImage, 2);
+  EXPECT_EQ(list->m_downImage, 3);
+  EXPECT_EQ(list->m_downPressedImage, 4);
+  EXPECT_EQ(list->m_arrowAlpha, 5);
+  EXPECT_EQ(list->m_trackAlpha, 6);
+  EXPECT_EQ(list->m_trackColour, 0xF800);
+  EXPECT_EQ(list->m_thumbAlpha, 7);
+  EXPECT_EQ(list->m_thumbColour, 0x0000);
+
+  CVXFGadgetTable* table = gadget<CVXFGadgetTable>(26);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->m_w, 100);
+  EXPECT_EQ(table->m_requestedHeight, 0xFFFF);
+  EXPECT_EQ(table->m_frameAlpha, 1);
+  EXPECT_EQ(table->m_frameColour, 0x001F);
+  EXPECT_EQ(table->m_backAlpha, 255);
+  EXPECT_EQ(table->m_backColour, 0x07E0);
+  EXPECT_EQ(table->m_selectAlpha, 3);
+  EXPECT_EQ(table->m_upImage, 1);
+  EXPECT_EQ(table->m_upPressedImage, 0xFFFF);
+  EXPECT_EQ(table->m_downPressedImage, 4);
+  EXPECT_EQ(table->m_arrowAlpha, 5);
+  EXPECT_EQ(table->m_trackColour, 0xF800);
+  EXPECT_EQ(table->m_thumbAlpha, 7);
+  EXPECT_EQ(table->m_tableFlags, 2);
+  EXPECT_EQ(table->m_visibleRows, 3);
+  EXPECT_EQ(table->m_fontId, 100);
+  ASSERT_EQ(table->m_columnCount, 2);
+  EXPECT_EQ(table->m_columnInfo[0].widthPercent, 30);
+  EXPECT_EQ(table->m_columnInfo[0].alignment, 1u);
+  EXPECT_EQ(table->m_columnInfo[0].flags, 0);
+  EXPECT_EQ(table->m_columnInfo[1].widthPercent, 70);
+  EXPECT_EQ(table->m_columnInfo[1].alignment, 2u);
+  EXPECT_EQ(table->m_columnInfo[1].flags, 1);
+
+  CVXFGadgetScrollText* scroll = gadget<CVXFGadgetScrollText>(27);
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->m_requestedWidth, 100);
+  EXPECT_EQ(scroll->m_requestedHeight, 50);
+  EXPECT_EQ(scroll->m_fontId, 100);
+  EXPECT_EQ(scroll->m_frameAlpha, 1);
+  EXPECT_EQ(scroll->m_frameColour, 0x001F);
+  EXPECT_EQ(scroll->m_backAlpha, 2);
+  EXPECT_EQ(scroll->m_backColour, 0x07E0);
+  EXPECT_EQ(scroll->m_upImage, 1);
+  EXPECT_EQ(scroll->m_upPressedImage, 2);
+  EXPECT_EQ(scroll->m_downImage, 3);
+  EXPECT_EQ(scroll->m_downPressedImage, 4);
+  EXPECT_EQ(scroll->m_arrowAlpha, 5);
+  EXPECT_EQ(scroll->m_trackAlpha, 6);
+  EXPECT_EQ(scroll->m_trackColour, 0xF800);
+  EXPECT_EQ(scroll->m_thumbAlpha, 7);
+  EXPECT_EQ(scroll->m_thumbColour, 0xFFFF);
+  EXPECT_STREQ(scroll->getText(), "LABEL");
+
+  CVXFGadgetSpinner* spinner = gadget<CVXFGadgetSpinner>(28);
+  ASSERT_NE(spinner, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(spinner->m_normalImages[i], 1 + i);
+    EXPECT_EQ(spinner->m_pressedImages[i], 5 + i);
+    EXPECT_EQ(spinner->m_focusedImages[i], 9 + i);
+  }
+  EXPECT_EQ(spinner->m_normalAlpha, 4);
+  EXPECT_EQ(spinner->m_pressedAlpha, 8);
+  EXPECT_EQ(spinner->m_focusedAlpha, 12);
+  EXPECT_EQ(spinner->m_fontId, 100);
+  EXPECT_EQ(spinner->m_origWidth, 30);
+  EXPECT_EQ(spinner->m_maxValue, 9);
+  EXPECT_STREQ(spinner->getText(), "PRESS");
+
+  CVXFGadgetTimer* timer = gadget<CVXFGadgetTimer>(29);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->m_requestedWidth, 40);
+  EXPECT_EQ(timer->m_requestedHeight, 0xFFFF);
+  EXPECT_EQ(timer->m_fontId, 100);
+  EXPECT_STREQ(timer->m_templateBuffer, "GO #T#");
+  EXPECT_STREQ(timer->m_tokenBuffer, "#T#");
+  EXPECT_STREQ(timer->getText(), "GO 3") << "three seconds, counted down";
+
+  CVXFGadgetURL* link = gadget<CVXFGadgetURL>(30);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->m_requestedWidth, 60);
+  EXPECT_EQ(link->m_fontId, 100);
+  EXPECT_EQ(link->m_colourNormal, 0xF800);
+  EXPECT_EQ(link->m_colourSelected, 0x07E0);
+  EXPECT_EQ(link->m_colourPressed, 0x001F);
+  EXPECT_STREQ(link->m_txtDisplay, "LABEL");
+  EXPECT_STREQ(link->m_txtURL, "HTTPS");
+  EXPECT_STREQ(link->m_txtNoWeb, "PRESS");
+}
+
+// The field tables and the creators agree on the length of every record
+// type of a fixed length, and the variable ones on their fixed part.
+TEST(RescompForms, FieldTablesCoverEachRecord) {
+  const UInt32 variableFixedParts[17] = {0, 0, 0, 0, 0, 0, 31, 0, 0, 0, 0, 0, 60, 0, 54, 0, 0};
+  for (UInt32 type = 1; type <= 16; ++type) {
+    const VXFRecordLayout* layout = vxfGadgetRecordLayout(type);
+    ASSERT_NE(layout, nullptr) << type;
+    EXPECT_EQ(layout->type, type);
+    const UInt32 fixed = vxfGadgetRecordLength(type) ? vxfGadgetRecordLength(type) : variableFixedParts[type];
+    EXPECT_EQ(vxfGadgetHeaderSize + vxfRecordLayoutBytes(*layout), fixed) << layout->name;
+  }
+  EXPECT_EQ(vxfRecordLayoutBytes(*vxfGadgetRecordLayout(vxfGadgetKeyboard)->rows), 13u);
+  EXPECT_EQ(vxfRecordLayoutBytes(*vxfGadgetRecordLayout(vxfGadgetTable)->rows), 3u);
 }
 
 // Each bad manifest stops the build with the line of the element at fault.
