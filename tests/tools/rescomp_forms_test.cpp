@@ -27,9 +27,16 @@
 #include "VXF/gadgets/vxf_gadget_timer.h"
 #include "VXF/gadgets/vxf_gadget_url.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_form_core_full_form.h"
+#include "VXF/vxf_form_core_iform.h"
+#include "VXF/vxf_form_core_standard.h"
+#include "VXF/vxf_graphics.h"
+#include "VXF/vxf_layout_table.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_record_layout.h"
 #include "support/storage_fixture.h"
+#include "support/vx_test_resource_source.h"
+#include "support/vxf_form_fixtures.h"
 #include "support/vxf_gadget_test_support.h"
 
 namespace {
@@ -445,6 +452,216 @@ TEST(RescompForms, FieldTablesCoverEachRecord) {
   }
   EXPECT_EQ(vxfRecordLayoutBytes(*vxfGadgetRecordLayout(vxfGadgetKeyboard)->rows), 13u);
   EXPECT_EQ(vxfRecordLayoutBytes(*vxfGadgetRecordLayout(vxfGadgetTable)->rows), 3u);
+}
+
+// Forms built by rescomp and opened through the real form handler, with a
+// layout table whose entry i is 10 x i.
+class FormLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = vxStorageAppDir();
+    for (Int16 i = 0; i <= 40; ++i) entries.push_back(Int16(10 * i));
+    table = LayoutTable{entries.data(), UInt16(entries.size())};
+    vxfSetLayoutTable(&table);
+    world.putString(12, "TITLE");
+  }
+
+  // Builds the manifest and opens form 300 from it; null on failure.
+  VXTestForm* open(const std::string& body) {
+    std::string err;
+    if (build(dir, body, &err) != 0) {
+      ADD_FAILURE() << err;
+      return nullptr;
+    }
+    world.source->put(vxFourCC("vFRM"), 300, resource(dir, vxFourCC("vFRM"), 300));
+    VXTestForm* form = new VXTestForm();
+    if (world.open(300, form) != vxErrNone) {
+      ADD_FAILURE() << "the form does not open";
+      return nullptr;
+    }
+    return form;
+  }
+
+  std::string dir;
+  std::vector<Int16> entries;
+  LayoutTable table = {nullptr, 0};
+  VXTestFormWorld world;
+};
+
+TEST_F(FormLoad, HeaderFieldsReachTheForm) {
+  VXTestForm* form = open(
+      "<form id=\"300\" width=\"[5]%\" height=\"20\" frameImages=\"1,2,3,4,5,6,7,8\" frameAlpha=\"9\""
+      " titleImages=\"10,11,12\" titleAlpha=\"13\" titleFont=\"14\" titleTextAlpha=\"15\" title=\"12\""
+      " bodyAlpha=\"16\" bodyColour=\"#102030\" focusAlpha=\"17\" focusColour=\"#ff0000\" padding=\"2\""
+      " focus=\"5\" noTitleDrag=\"1\">\n"
+      "  <label id=\"5\"/>\n"
+      "</form>\n");
+  ASSERT_NE(form, nullptr);
+  for (UInt16 i = 0; i < 8; ++i) EXPECT_EQ(form->m_frameImages[i], i + 1);
+  EXPECT_EQ(form->m_frameAlpha, 9);
+  EXPECT_EQ(form->m_titleImages[0], 10);
+  EXPECT_EQ(form->m_titleImages[2], 12);
+  EXPECT_EQ(form->m_titleAlpha, 13);
+  EXPECT_EQ(form->m_titleFontId, 14);
+  EXPECT_EQ(form->m_titleTextAlpha, 15);
+  EXPECT_STREQ(form->getTitle(), "TITLE");
+  EXPECT_EQ(form->m_bodyAlpha, 16);
+  EXPECT_EQ(form->m_bodyColour.r, 0x10);
+  EXPECT_EQ(form->m_bodyColour.g, 0x20);
+  EXPECT_EQ(form->m_bodyColour.b, 0x30);
+  EXPECT_EQ(form->m_focusAlpha, 17);
+  EXPECT_EQ(form->m_focusColour, 0xF800);
+  EXPECT_EQ(form->m_gadgetPadding, 20);
+  EXPECT_EQ(form->m_autoHeight, 0);
+  EXPECT_EQ(form->m_flags, vxfFormFlagNoTitleDrag | 0x4000) << "width an entry as a percentage, height an entry";
+  EXPECT_EQ(form->m_clientRect.extent.x, 512) << "entry 5 (50) percent of 1024";
+  EXPECT_EQ(form->m_clientRect.extent.y, 200);
+  EXPECT_NE(form->getGadget(5), nullptr);
+}
+
+TEST_F(FormLoad, EachCoreKindGetsItsCoreAndData) {
+  VXTestForm* standard = open("<form id=\"300\" width=\"50%\" height=\"auto\"/>\n");
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(standard->m_flags, 0x8000);
+  EXPECT_EQ(standard->m_autoHeight, 1);
+  ASSERT_NE(dynamic_cast<CVXFFormCoreStandard*>(standard->m_core), nullptr);
+  EXPECT_EQ(static_cast<CVXFFormCoreStandard*>(standard->m_core)->m_fullScreen, 0);
+
+  VXTestForm* full = open("<form id=\"300\" core=\"fullscreen\"/>\n");
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(dynamic_cast<CVXFFormCoreStandard*>(full->m_core), nullptr);
+  EXPECT_EQ(static_cast<CVXFFormCoreStandard*>(full->m_core)->m_fullScreen, 1);
+  EXPECT_EQ(full->m_clientRect.extent.x, 1024);
+
+  VXTestForm* fullForm = open(
+      "<form id=\"300\" core=\"fullform\" titleBarImage=\"1\" titleBarAlpha=\"2\" bodyImage=\"3\""
+      " bottomBarImage=\"4\" bottomBarAlpha=\"5\"/>\n");
+  ASSERT_NE(fullForm, nullptr);
+  CVXFFormCoreFullForm* ff = dynamic_cast<CVXFFormCoreFullForm*>(fullForm->m_core);
+  ASSERT_NE(ff, nullptr);
+  EXPECT_EQ(ff->m_titleBarImage, 1);
+  EXPECT_EQ(ff->m_titleBarAlpha, 2);
+  EXPECT_EQ(ff->m_bodyImage, 3);
+  EXPECT_EQ(ff->m_bottomBarImage, 4);
+  EXPECT_EQ(ff->m_bottomBarAlpha, 5);
+  EXPECT_TRUE(fullForm->loadedData.empty()) << "the core used all its data";
+
+  VXTestForm* iform = open(
+      "<form id=\"300\" core=\"iform\" titleBarImage=\"1\" titleBarAlpha=\"2\" bodyImage=\"3\">\n"
+      "  <item id=\"40\" text=\"12\" font=\"6\" alpha=\"7\" images=\"8,9,10\" pressedImages=\"11,12,13\"/>\n"
+      "  <label id=\"1\"/>\n"
+      "</form>\n");
+  ASSERT_NE(iform, nullptr);
+  CVXFFormCoreIForm* core = dynamic_cast<CVXFFormCoreIForm*>(iform->m_core);
+  ASSERT_NE(core, nullptr);
+  EXPECT_EQ(core->m_titleBarImage, 1);
+  EXPECT_EQ(core->m_titleBarAlpha, 2);
+  EXPECT_EQ(core->m_bodyImage, 3);
+  const VXFIFormItem& left = core->m_items[0];
+  EXPECT_EQ(left.m_enabled, 1);
+  EXPECT_EQ(left.m_id, 40);
+  EXPECT_EQ(left.m_textId, 12);
+  EXPECT_EQ(left.m_fontId, 6);
+  EXPECT_EQ(left.m_alpha, 7);
+  EXPECT_EQ(left.m_images[2], 10);
+  EXPECT_EQ(left.m_pressedImages[0], 11);
+  EXPECT_EQ(core->m_items[1].m_enabled, 0) << "a missing item is disabled";
+  EXPECT_NE(iform->getGadget(1), nullptr) << "the items are not gadgets, the label is";
+}
+
+TEST_F(FormLoad, ExtraCoreDataReachesTheLoadedForm) {
+  VXTestForm* standard = open("<form id=\"300\" width=\"50%\" extraData=\"01 02 ff\"/>\n");
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(standard->m_flags & vxfFormFlagCoreData, vxfFormFlagCoreData);
+  EXPECT_EQ(standard->loadedData, (std::vector<UInt8>{1, 2, 0xFF}));
+  VXTestForm* fullForm = open("<form id=\"300\" core=\"fullform\" bodyImage=\"3\" extraData=\"7f\"/>\n");
+  ASSERT_NE(fullForm, nullptr);
+  EXPECT_EQ(fullForm->loadedData, (std::vector<UInt8>{0x7F})) << "after the core's own eight bytes";
+}
+
+TEST_F(FormLoad, GadgetsLandAtTheirScreenRectangles) {
+  // A 512 x 384 dialog without frame or title, centred: its client area
+  // starts at (256, 192).
+  VXTestForm* form = open(
+      "<form id=\"300\" width=\"50%\" height=\"50%\">\n"
+      "  <graphic id=\"1\" x=\"10\" y=\"5\" image=\"20\" width=\"4\" height=\"2\"/>\n"
+      "  <graphic id=\"2\" xAnchor=\"1\" xMode=\"right\" x=\"1\" yAnchor=\"1\" yMode=\"bottom\" image=\"20\""
+      " width=\"4\" height=\"2\"/>\n"
+      "  <graphic id=\"3\" x=\"50%\" align=\"centre\" y=\"[5]%\" image=\"20\" width=\"4\" height=\"2\"/>\n"
+      "  <handler id=\"4\" x=\"right\" align=\"right\" y=\"50%\" width=\"10\" height=\"6\">\n"
+      "    <graphic id=\"5\" x=\"centre\" align=\"centre\" y=\"1\" image=\"20\" width=\"2\" height=\"1\"/>\n"
+      "  </handler>\n"
+      "</form>\n");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->m_clientRect.topLeft.x, 256);
+  EXPECT_EQ(form->m_clientRect.topLeft.y, 192);
+  struct Expected {
+    UInt16 id;
+    Int16 x, y, w, h;
+  };
+  const Expected expected[] = {
+      {1, 256 + 100, 192 + 50, 40, 20},
+      {2, 256 + 150, 192 + 70, 40, 20},
+      {3, 256 + 236, 192 + 192, 40, 20},
+      {4, 256 + 412, 192 + 192, 100, 60},
+      {5, 256 + 412 + 40, 192 + 192 + 10, 20, 10},
+  };
+  for (const Expected& e : expected) {
+    VXRect r{};
+    CVXFGadget* g = form->getGadget(e.id);
+    ASSERT_NE(g, nullptr) << "gadget " << e.id;
+    g->getAbsoluteRect(&r);
+    EXPECT_EQ(r.topLeft.x, e.x) << "gadget " << e.id;
+    EXPECT_EQ(r.topLeft.y, e.y) << "gadget " << e.id;
+    EXPECT_EQ(r.extent.x, e.w) << "gadget " << e.id;
+    EXPECT_EQ(r.extent.y, e.h) << "gadget " << e.id;
+  }
+}
+
+// <include> takes in another manifest's elements; names inside it start at
+// its own folder, also when it includes a third one.
+TEST(RescompForms, IncludedManifestsAddTheirResources) {
+  const std::string dir = vxStorageAppDir();
+  const std::string screens = dir + "/screens";
+  ASSERT_EQ(std::system(("mkdir -p " + screens + "/parts").c_str()), 0);
+  writeText(screens + "/title.xml",
+            "<?xml version=\"1.0\"?>\n<forms>\n"
+            "  <form id=\"300\" width=\"50%\"><label id=\"1\"/></form>\n"
+            "  <raw type=\"blob\" id=\"1\" file=\"bytes.bin\"/>\n"
+            "  <include file=\"parts/more.xml\"/>\n"
+            "</forms>\n");
+  writeText(screens + "/bytes.bin", "AB");
+  writeText(screens + "/parts/more.xml",
+            "<?xml version=\"1.0\"?>\n<more>\n  <raw type=\"blob\" id=\"2\" file=\"cd.bin\"/>\n</more>\n");
+  writeText(screens + "/parts/cd.bin", "CD");
+  std::string err;
+  ASSERT_EQ(build(dir, "<include file=\"screens/title.xml\"/>\n<form id=\"301\" width=\"5\"/>\n", &err), 0) << err;
+  EXPECT_FALSE(resource(dir, vxFourCC("vFRM"), 300).empty());
+  EXPECT_FALSE(resource(dir, vxFourCC("vFRM"), 301).empty());
+  EXPECT_EQ(resource(dir, vxFourCC("blob"), 1), (std::vector<UInt8>{'A', 'B'}));
+  EXPECT_EQ(resource(dir, vxFourCC("blob"), 2), (std::vector<UInt8>{'C', 'D'}));
+}
+
+TEST(RescompForms, BadIncludesStopTheBuild) {
+  const std::string dir = vxStorageAppDir();
+  writeText(dir + "/loop.xml", "<?xml version=\"1.0\"?>\n<x>\n<include file=\"loop.xml\"/>\n</x>\n");
+  writeText(dir + "/bad.xml", "<?xml version=\"1.0\"?>\n<x>\n\n<form id=\"2\" width=\"5\"><label font=\"q\"/></form>\n</x>\n");
+  struct Case {
+    const char* body;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<include file=\"missing.xml\"/>\n", "cannot read"},
+      {"<include/>\n", "attribute \"file\" is required"},
+      {"<include file=\"bad.xml\" what=\"1\"/>\n", "unknown attribute \"what\""},
+      {"<include file=\"loop.xml\"/>\n", "loop.xml includes itself"},
+      {"<include file=\"bad.xml\"/>\n", "bad.xml:4: <form>: <label> (line 4): attribute \"font\""},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(build(dir, c.body, &err), 1) << c.body;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.body << "\ngave: " << err;
+  }
 }
 
 // Each bad manifest stops the build with the line of the element at fault.
