@@ -692,7 +692,34 @@ TEST(RescompForms, BadElementsStopTheBuildWithTheirLine) {
       {"<form width=\"5\">\n</form>\n", "(line 3): attribute \"id\" is required"},
       {"<form id=\"1\" width=\"5\" core=\"round\">\n</form>\n", "attribute \"core\" must be standard"},
   };
+  std::string keys;
+  for (int i = 0; i < 256; ++i) keys += "<key code=\"65\"/>";
+  const std::string tooManyKeys =
+      "<form id=\"1\" width=\"5\">\n<keyboard columns=\"1\" rows=\"1\" cellWidth=\"1\" cellHeight=\"1\">" + keys +
+      "</keyboard>\n</form>\n";
+  const Case more[] = {
+      {tooManyKeys.c_str(), "(line 4): more than 255 <key> elements"},
+      {"<form id=\"1\" width=\"5\">\n<keyboard columns=\"1\" rows=\"1\" cellWidth=\"1\" cellHeight=\"1\">\n"
+       "<key/>\n</keyboard>\n</form>\n",
+       "<key> (line 5): attribute \"code\" is required"},
+      {"<form id=\"1\" width=\"5\">\n<table width=\"1\" visibleRows=\"1\"><row/></table>\n</form>\n",
+       "(line 4) is not a <column>"},
+      {"<form id=\"1\" width=\"5\">\n<item/>\n</form>\n", "<item> (line 4): not a gadget"},
+      {"<form id=\"1\" core=\"iform\">\n<item/><item/><item/>\n</form>\n", "at most two <item>"},
+      {"<form id=\"1\" core=\"fullform\" noTitleDrag=\"1\"/>\n", "the full-screen ones have no title drag"},
+      {"<form id=\"1\" core=\"fullscreen\" noTitleDrag=\"1\" extraData=\"01\"/>\n", "cannot both be given"},
+      {"<form id=\"1\" width=\"5\" extraData=\"012\"/>\n", "pairs of hex digits"},
+      {"<form id=\"1\" width=\"5\" bodyColour=\"red\"/>\n", "must be a colour #rrggbb"},
+      {"<form id=\"1\" width=\"5\" frameImages=\"1,2\"/>\n", "must list 8 ids"},
+      {"<form id=\"1\" width=\"5\">\n<list width=\"auto\" height=\"1\"/>\n</form>\n", "layout entry from 0 to 65534\n"},
+      {"<form id=\"1\" width=\"5\">\n<link colour=\"#12345\"/>\n</form>\n", "\"colour\" must be a colour"},
+  };
   const std::string dir = vxStorageAppDir();
+  for (const Case& c : more) {
+    std::string err;
+    EXPECT_EQ(build(dir, c.body, &err), 1) << c.body;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.body << "\ngave: " << err;
+  }
   for (const Case& c : cases) {
     std::string err;
     EXPECT_EQ(build(dir, c.body, &err), 1) << c.body;
