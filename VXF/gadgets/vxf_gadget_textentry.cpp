@@ -500,5 +500,4 @@ const VXFRecordField kTextEntryFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfTextEntryRecordLayout = {"textentry", vxfGadgetTextEntry, kTextEntryFields,
-                                            UInt16(sizeof kTextEntryFields / sizeof kTextEntryFields[0]), nullptr};
+const VXFRecordLayout vxfTextEntryRecordLayout = vxfRecordLayout("textentry", vxfGadgetTextEntry, kTextEntryFields);

@@ -123,6 +123,21 @@ class FormRoundTrip : public ::testing::Test {
   VXFFormResource form{};
 };
 
+// The scroll bar members that the list, the table and the scroll text share,
+// against the attribute values the round trip gives them.
+template <class T>
+void expectScrollBar(const T* g, UInt16 upPressed, UInt16 down, UInt8 trackAlpha, UInt16 thumbColour) {
+  EXPECT_EQ(g->m_upImage, 1);
+  EXPECT_EQ(g->m_upPressedImage, upPressed);
+  EXPECT_EQ(g->m_downImage, down);
+  EXPECT_EQ(g->m_downPressedImage, 4);
+  EXPECT_EQ(g->m_arrowAlpha, 5);
+  EXPECT_EQ(g->m_trackAlpha, trackAlpha);
+  EXPECT_EQ(g->m_trackColour, 0xF800);
+  EXPECT_EQ(g->m_thumbAlpha, 7);
+  EXPECT_EQ(g->m_thumbColour, thumbColour);
+}
+
 void expectAnchor(const VXFAnchor& a, UInt8 anchored, UInt16 anchorId, UInt8 mode, Int16 offset) {
   EXPECT_EQ(a.anchored, anchored);
   EXPECT_EQ(a.anchorId, anchorId);
@@ -347,15 +362,7 @@ TEST_F(FormRoundTrip, EveryOtherGadgetTypeKeepsItsAttributes) {
   EXPECT_EQ(list->m_selectColour, 0xFFFF);
   EXPECT_EQ(list->m_listFlags, 2);
   EXPECT_EQ(list->m_minRowHeight, 20);
-  EXPECT_EQ(list->m_upImage, 1);
-  EXPECT_EQ(list->m_upPressedImage, 2);
-  EXPECT_EQ(list->m_downImage, 3);
-  EXPECT_EQ(list->m_downPressedImage, 4);
-  EXPECT_EQ(list->m_arrowAlpha, 5);
-  EXPECT_EQ(list->m_trackAlpha, 6);
-  EXPECT_EQ(list->m_trackColour, 0xF800);
-  EXPECT_EQ(list->m_thumbAlpha, 7);
-  EXPECT_EQ(list->m_thumbColour, 0x0000);
+  expectScrollBar(list, 2, 3, 6, 0x0000);
 
   CVXFGadgetTable* table = gadget<CVXFGadgetTable>(26);
   ASSERT_NE(table, nullptr);
@@ -366,12 +373,7 @@ TEST_F(FormRoundTrip, EveryOtherGadgetTypeKeepsItsAttributes) {
   EXPECT_EQ(table->m_backAlpha, 255);
   EXPECT_EQ(table->m_backColour, 0x07E0);
   EXPECT_EQ(table->m_selectAlpha, 3);
-  EXPECT_EQ(table->m_upImage, 1);
-  EXPECT_EQ(table->m_upPressedImage, 0xFFFF);
-  EXPECT_EQ(table->m_downPressedImage, 4);
-  EXPECT_EQ(table->m_arrowAlpha, 5);
-  EXPECT_EQ(table->m_trackColour, 0xF800);
-  EXPECT_EQ(table->m_thumbAlpha, 7);
+  expectScrollBar(table, 0xFFFF, 0xFFFF, 255, 0x0000);
   EXPECT_EQ(table->m_tableFlags, 2);
   EXPECT_EQ(table->m_visibleRows, 3);
   EXPECT_EQ(table->m_fontId, 100);
@@ -392,15 +394,7 @@ TEST_F(FormRoundTrip, EveryOtherGadgetTypeKeepsItsAttributes) {
   EXPECT_EQ(scroll->m_frameColour, 0x001F);
   EXPECT_EQ(scroll->m_backAlpha, 2);
   EXPECT_EQ(scroll->m_backColour, 0x07E0);
-  EXPECT_EQ(scroll->m_upImage, 1);
-  EXPECT_EQ(scroll->m_upPressedImage, 2);
-  EXPECT_EQ(scroll->m_downImage, 3);
-  EXPECT_EQ(scroll->m_downPressedImage, 4);
-  EXPECT_EQ(scroll->m_arrowAlpha, 5);
-  EXPECT_EQ(scroll->m_trackAlpha, 6);
-  EXPECT_EQ(scroll->m_trackColour, 0xF800);
-  EXPECT_EQ(scroll->m_thumbAlpha, 7);
-  EXPECT_EQ(scroll->m_thumbColour, 0xFFFF);
+  expectScrollBar(scroll, 2, 3, 6, 0xFFFF);
   EXPECT_STREQ(scroll->getText(), "LABEL");
 
   CVXFGadgetSpinner* spinner = gadget<CVXFGadgetSpinner>(28);
@@ -645,7 +639,8 @@ TEST(RescompForms, IncludedManifestsAddTheirResources) {
 TEST(RescompForms, BadIncludesStopTheBuild) {
   const std::string dir = vxStorageAppDir();
   writeText(dir + "/loop.xml", "<?xml version=\"1.0\"?>\n<x>\n<include file=\"loop.xml\"/>\n</x>\n");
-  writeText(dir + "/bad.xml", "<?xml version=\"1.0\"?>\n<x>\n\n<form id=\"2\" width=\"5\"><label font=\"q\"/></form>\n</x>\n");
+  writeText(dir + "/bad.xml",
+            "<?xml version=\"1.0\"?>\n<x>\n\n<form id=\"2\" width=\"5\"><label font=\"q\"/></form>\n</x>\n");
   struct Case {
     const char* body;
     const char* message;
