@@ -30,6 +30,7 @@
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -1719,4 +1720,62 @@ CVXFGadget* CVXFGadgetHandler::clone(CVXFObject* newParent, UInt16 idOffset, CVX
     if (n == m_focusNode) copy->m_focusNode = node;
   }
   return copy;
+}
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kHandlerFields[] = {
+    {"frameImages", vxfFieldU16, 8, 0xFFFF, 0},
+    {"frameAlpha", vxfFieldU8, 1, 255, 0},
+    {"titleFont", vxfFieldU16, 1, 0xFFFF, 0},
+    {"titleAlpha", vxfFieldU8, 1, 255, 0},
+    {"title", vxfFieldU16, 1, 0xFFFF, 0},
+    {"fillAlpha", vxfFieldU8, 1, 0, 0},
+    {"fillColour", vxfFieldColour, 1, 0, 0},
+    {"width", vxfFieldWidth, 1, 0xFFFF, 0},
+    {"height", vxfFieldHeight, 1, 0xFFFF, 0},
+    {"children", vxfFieldChildCount, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfHandlerRecordLayout = vxfRecordLayout("handler", vxfGadgetHandler, kHandlerFields);
+
+const VXFRecordLayout* vxfGadgetRecordLayout(UInt32 type) {
+  switch (type) {
+    case vxfGadgetButton:
+      return &vxfButtonRecordLayout;
+    case vxfGadgetSliderbar:
+      return &vxfSliderRecordLayout;
+    case vxfGadgetLabel:
+      return &vxfLabelRecordLayout;
+    case vxfGadgetCheckbox:
+      return &vxfCheckboxRecordLayout;
+    case vxfGadgetTextEntry:
+      return &vxfTextEntryRecordLayout;
+    case vxfGadgetKeyboard:
+      return &vxfKeyboardRecordLayout;
+    case vxfGadgetGraphic:
+      return &vxfGraphicRecordLayout;
+    case vxfGadgetURL:
+      return &vxfURLRecordLayout;
+    case vxfGadgetList:
+      return &vxfListRecordLayout;
+    case vxfGadgetTimer:
+      return &vxfTimerRecordLayout;
+    case vxfGadgetScrollText:
+      return &vxfScrollTextRecordLayout;
+    case vxfGadgetTable:
+      return &vxfTableRecordLayout;
+    case vxfGadgetSpinner:
+      return &vxfSpinnerRecordLayout;
+    case vxfGadgetHandler:
+      return &vxfHandlerRecordLayout;
+    case vxfGadgetDivider:
+      return &vxfDividerRecordLayout;
+    case vxfGadgetAudioSliderbar:
+      return &vxfAudioSliderRecordLayout;
+    default:
+      return nullptr;
+  }
 }
