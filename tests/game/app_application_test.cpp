@@ -140,6 +140,21 @@ TEST_F(AppApplicationTest, ATamperedSettingsFileGivesAWorkingStart) {
   }
 }
 
+TEST_F(AppApplicationTest, ARestartKeepsTheUserAndItsRecord) {
+  ASSERT_EQ(world.start(), vxErrNone);
+  ASSERT_TRUE(world.runPastLoadScreen());
+  app()->userForm()->m_seed = 777;
+  app()->m_restartPending = 1;
+  world.frame();
+  EXPECT_EQ(app()->m_restartPending, 0);
+  EXPECT_TRUE(world.runPastLoadScreen());
+  ASSERT_NE(app()->userForm(), nullptr);
+  EXPECT_EQ(bottomForm(), app()->userForm());
+  EXPECT_EQ(app()->userForm()->m_seed, 777u);
+  EXPECT_EQ(app()->preferences()->getNumUsers(), 1);
+  EXPECT_EQ(world.frame(), 1);
+}
+
 TEST_F(AppApplicationTest, FramesAreFastForTwentyFourFramesAfterInputThenIdle) {
   ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
   app()->m_fastFrameCount = 0;
