@@ -50,6 +50,15 @@ TEST(AppFontManager, TheMetricQueriesFollowTheLayoutTableAndThePictures) {
     EXPECT_EQ(fonts->getImageHeight(c.font), g->getBlobHeight(UInt16(c.font))) << c.font;
   }
   EXPECT_EQ(fonts->getFixedMetric(), 8);
+
+  // An accented letter is one glyph of the font: the picture at its place in
+  // the order.
+  const std::string order = CAppFontManager::gameGlyphOrder();
+  const size_t at = order.find("é");
+  ASSERT_NE(at, std::string::npos);
+  UInt16 position = 0;
+  for (size_t i = 0; i < at; ++i) position += (UInt8(order[i]) & 0xC0) != 0x80;
+  EXPECT_EQ(fonts->textWidth("é", 809, 0xFFFF), g->getBlobWidth(UInt16(809 + position)) + 1);
   EXPECT_EQ(fonts->letterSpacing(0), 1);
   EXPECT_EQ(fonts->spaceWidth(809, 0), g->getBlobWidth(809)) << "a space is as wide as 'A'";
 }
