@@ -159,7 +159,13 @@ CVXFFormHandler* CAppApplication::formHandler() const { return m_ui ? m_ui->form
 
 CAppUserForm* CAppApplication::userForm() const {
   CVXFFormHandler* handler = formHandler();
-  return handler ? dynamic_cast<CAppUserForm*>(handler->findForm(kUserFormId)) : nullptr;
+  if (!handler) return nullptr;
+  // The record lies at the bottom; a closing one above it is on its way out.
+  for (UInt32 i = 0; CVXFForm* form = handler->formAt(i); ++i) {
+    CAppUserForm* user = dynamic_cast<CAppUserForm*>(form);
+    if (user && !user->m_closing && user->m_formId == kUserFormId) return user;
+  }
+  return nullptr;
 }
 
 VXStatus CAppApplication::registerClasses() {
