@@ -417,34 +417,35 @@ void CAppApplication::startGame() {
 
 Int16 CAppApplication::onMenuCommand(VXFCommandEvent* event) {
   if (!event || event->type != vxfCommandChosen) return vxfNotHandled;
-  switch (event->commandId) {
-    case kCommandQuit:
-      requestQuit();
-      return vxfHandled;
-    case kCommandSound:
-      openScreen(kSoundSettingsClass, kSoundSettingsFormId, 0);
-      return vxfHandled;
-    case kCommandLanguage:
-      openScreen(kLanguageClass, kLanguageFormId, 0);
-      return vxfHandled;
-    case kCommandAbout:
-      openScreen(kAboutClass, kAboutFormId, 0);
-      return vxfHandled;
-    case kCommandHelp:
-      openScreen(kAlertClass, kHelpFormId, 0);
-      return vxfHandled;
-    case kCommandTutorial:
-      if (CAppUserForm* user = userForm()) user->m_gameType = appGameTutorial;
-      startGame();
-      // Reported as not handled although the game starts, so that the form
-      // that passed the command on sees it too.
-      return vxfNotHandled;
-    case kCommandSelectUser:
-      openScreen(kSelectUserClass, kSelectUserFormId, 0);
-      return vxfHandled;
-    default:
-      return vxfNotHandled;
+  // The commands that open a screen over the current one.
+  static const struct {
+    UInt16 command;
+    const char* className;
+    UInt16 formId;
+  } kScreenCommands[] = {
+      {kCommandSound, kSoundSettingsClass, kSoundSettingsFormId},
+      {kCommandLanguage, kLanguageClass, kLanguageFormId},
+      {kCommandAbout, kAboutClass, kAboutFormId},
+      {kCommandHelp, kAlertClass, kHelpFormId},
+      {kCommandSelectUser, kSelectUserClass, kSelectUserFormId},
+  };
+  for (const auto& entry : kScreenCommands) {
+    if (entry.command != event->commandId) continue;
+    openScreen(entry.className, entry.formId, 0);
+    return vxfHandled;
   }
+  if (event->commandId == kCommandQuit) {
+    requestQuit();
+    return vxfHandled;
+  }
+  if (event->commandId == kCommandTutorial) {
+    if (CAppUserForm* user = userForm()) user->m_gameType = appGameTutorial;
+    startGame();
+    // Reported as not handled although the game starts, so that the form
+    // that passed the command on sees it too.
+    return vxfNotHandled;
+  }
+  return vxfNotHandled;
 }
 
 // --- shutdown
