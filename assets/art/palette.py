@@ -78,3 +78,14 @@ def lighten(hex_colour, amount=0.35):
 def outline(hex_colour):
     """The outline colour of a fill: the same hue, darker, never black."""
     return darken(hex_colour, OUTLINE_DARKEN)
+
+
+# Warm buttons: the bottom "done" button and the title's trophies button,
+# the one action of a screen that leads on.
+BUTTON_WARM = "#f0962e"
+BUTTON_WARM_PRESSED = "#c9741c"
+BUTTON_WARM_FOCUS = "#ffb454"
+# The glow ring of a focused control.
+FOCUS_RING = "#ffe9a8"
+# Wells: the sunken insides of text fields, slider tracks and spinners.
+WELL = "#0f1236"
