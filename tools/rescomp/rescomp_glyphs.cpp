@@ -4,8 +4,8 @@
 // draws from blobs F + i. Every picture has the same height (the run's own
 // ink from its highest to its lowest glyph, plus the outline and shadow), so
 // the font's height is that of any glyph; each is as wide as the character's
-// advance plus the outline, so texts set with the game's letter spacing
-// read evenly. The glyphs are white with a dark outline and a soft shadow
+// advance (its ink, outline and shadow always fit), so texts set with the
+// game's letter spacing read evenly. The glyphs are white with a dark outline and a soft shadow
 // below right (the light comes from the top left), and read over any sky.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -47,6 +47,16 @@ bool parseLong(const char* text, long min, long max, long& out) {
   errno = 0;
   const long v = std::strtol(text, &end, 10);
   if (errno || *end || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+bool parseDouble(const char* text, double min, double max, double& out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text, &end);
+  if (errno || *end || !(v >= min && v <= max)) return false;
   out = v;
   return true;
 }
@@ -160,13 +170,17 @@ std::vector<UInt8> compose(const Glyph& g, int w, int h, int penX, int baseline,
 
 int glyphs(int argc, char** argv) {
   if (argc < 4) return usage();
-  long size = 0, outline = 2, shadow = 2;
+  long size = 0, shadow = 2;
+  double outline = 2;
   if (!parseLong(argv[1], 4, 256, size)) return usage();
   for (int i = 4; i < argc; i += 2) {
     if (i + 1 >= argc) return usage();
     const std::string option = argv[i];
-    long* target = option == "--outline" ? &outline : option == "--shadow" ? &shadow : nullptr;
-    if (!target || !parseLong(argv[i + 1], 0, 16, *target)) return usage();
+    if (option == "--outline") {
+      if (!parseDouble(argv[i + 1], 0, 16, outline)) return usage();
+    } else if (option != "--shadow" || !parseLong(argv[i + 1], 0, 16, shadow)) {
+      return usage();
+    }
   }
   std::vector<UInt8> orderBytes;
   if (!rcReadFile(argv[2], orderBytes)) {
@@ -199,7 +213,7 @@ int glyphs(int argc, char** argv) {
   }
   std::vector<Glyph> run;
   if (status == 0) {
-    FT_Stroker_Set(stroker, FT_Fixed(outline * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(stroker, FT_Fixed(std::lround(outline * 64)), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     for (char32_t code : order) {
       const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(code));
       Glyph g;
@@ -229,7 +243,9 @@ int glyphs(int argc, char** argv) {
       // The pen starts where the border's leftmost ink lands at x 0.
       const int penX = std::max(0, -g.border.left);
       const int inkRight = penX + g.border.left + g.border.width + int(shadow);
-      const int width = std::max<int>({1, inkRight, penX + int(g.advance) + int(outline)});
+      // The outline eats into the side bearings rather than adding to them,
+      // so outlined text keeps the spacing of the plain face.
+      const int width = std::max<int>({1, inkRight, penX + int(g.advance) - int(std::lround(outline))});
       const std::string path = std::string(argv[3]) + "/" + std::to_string(i) + ".png";
       if (!writePNG(path, width, height, compose(g, width, height, penX, top, int(shadow)))) {
         std::fprintf(stderr, "rescomp glyphs: cannot write %s\n", path.c_str());

@@ -26,8 +26,8 @@ sys.path.insert(0, os.path.dirname(HERE))  # the shared palette
 GROUPS = ("sky", "widgets", "title", "trophies")
 FONT_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 # font id: (blob set, pixel size, outline, shadow). Heights come out at
-# about 34, 23, 50 and 17 pixels.
-FONTS = {0: (0, 21, 2, 2), 809: (1, 14, 2, 1), 1024: (2, 32, 3, 2), 1171: (2, 10, 1, 1)}
+# 34, 24, 52 and 18 pixels.
+FONTS = {0: (0, 22, 1.5, 1), 809: (1, 15, 1, 1), 1024: (2, 32, 2.5, 2), 1171: (2, 11, 1, 0)}
 # Pictures as an opaque sky are stored without alpha; the rest with it.
 IMAGE_FORMAT = "24"
 

@@ -22,102 +22,118 @@ SET_LOGO = 18
 SET_STRIP = 19
 
 FIG_W, FIG_H = 394, 330
-BODY = (197, 200, 150, 126)        # cx, cy, rx, ry
-BELLY = (197, 258, 96, 66)
-EYES = ((146, 160), (248, 160))     # centres
-EYE_R = (38, 46)
-MOUTH = (197, 226)
-MOUTH_REGION = (197, 234, 48, 26)  # the part the look overlays repaint
-CHEEKS = ((92, 212), (302, 212))
+# The board's character at title size: its body, ears, crown curl, eyes,
+# cheeks, belly, paws and feet keep the proportions the board draws it with.
+S = 4.6                             # title pixels per board pixel
+BODY = (197, 179, 29 * S, 27 * S)   # cx, cy, rx, ry
+BELLY = (197, 179 + 12 * S, 17 * S, 13 * S)
+EYES = ((197 - 9.6 * S, 179 - 6 * S), (197 + 9.6 * S, 179 - 6 * S))
+EYE_R = (8.6 * S, 11 * S)
+MOUTH = (197, 214)
+MOUTH_REGION = (197, 234, 56, 28)   # the part the look overlays repaint: below the eyes, inside the cheeks
+CHEEKS = ((197 - 22.4 * S, 179 + 6 * S), (197 + 22.4 * S, 179 + 6 * S))
+GROUND = 326
+OUTLINE = 4.0
+INK = P.darken(P.CHARACTER_BODY, 0.65)
+PAW = P.darken(P.CHARACTER_BODY, 0.07)
+FOOT = P.darken(P.CHARACTER_BODY, 0.16)
+STROKE = P.outline(P.CHARACTER_BODY)
 
 
 # --- the character ----------------------------------------------------------------
 
+def filled(svg, d, fill, opacity=1.0, stroke=STROKE, width=OUTLINE, transform=""):
+    svg.add('<path d="%s" fill="%s" fill-opacity="%s" stroke="%s" stroke-width="%s" %s/>' % (
+        d, fill, f(opacity), stroke, f(width), 'transform="%s"' % transform if transform else ""))
+
+
 def body_layers(svg):
     """Everything of the figure under its eyes and mouth."""
     cx, cy, rx, ry = BODY
-    # Ears, arms and feet behind and under the round body.
-    for x, y, r in ((98, 96, 30), (296, 96, 30)):
-        d = circle_path(x, y, r)
+    top = cy - ry
+    # Ears behind the head, tipped outward, pink inside.
+    for side in (-1, 1):
+        x, y = cx + side * 16.3 * S, top + 3 * S
+        t = "rotate(%s %s %s)" % (f(side * 18), f(x), f(y + 5 * S))
+        filled(svg, ellipse_path(x, y, 7.5 * S, 10 * S), P.CHARACTER_BODY, transform=t)
+        svg.add('<path d="%s" fill="%s" fill-opacity="0.85" transform="%s"/>' % (
+            ellipse_path(x, y + S, 3.8 * S, 6 * S), P.CHARACTER_CHEEK, t))
+    # A curl of fur on the crown.
+    u = S
+    curl = "M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s" % (
+        f(cx - 2 * u), f(top + 4 * u), f(cx - 6 * u), f(top - 8 * u), f(cx + 8 * u), f(top - 12 * u), f(cx + 7 * u),
+        f(top - 4 * u), f(cx + 5 * u), f(top), f(cx + u), f(top - 3 * u), f(cx + 3 * u), f(top + 4 * u))
+    filled(svg, curl, P.darken(P.CHARACTER_BODY, 0.08))
+    # Feet under the body.
+    for side in (-1, 1):
+        x, y = cx + side * 10.4 * S, GROUND - 4 * S
+        d = ellipse_path(x, y, 9.5 * S, 5.8 * S)
         shadow(svg, d, dx=2, dy=3, soft=2)
-        lit(svg, d, P.CHARACTER_BODY, (x - r, y - r, 2 * r, 2 * r))
-        svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s" fill-opacity="0.7"/>' % (
-            f(x + 2), f(y + 3), f(r * 0.5), P.CHARACTER_CHEEK))
-    left_arm = ellipse_path(0, 0, 22, 32)
-    svg.add('<g transform="translate(56,236) rotate(30)">')
-    lit(svg, left_arm, P.CHARACTER_BODY, (-22, -32, 44, 64))
-    svg.add('</g>')
-    # The right arm waves.
-    svg.add('<g transform="translate(346,150) rotate(-35)">')
-    lit(svg, left_arm, P.CHARACTER_BODY, (-22, -32, 44, 64))
-    svg.add('</g>')
+        filled(svg, d, FOOT)
+        svg.add('<path d="%s" fill="#ffffff" fill-opacity="0.3"/>' % ellipse_path(x - 2 * S, y - 2 * S, 4 * S, 1.8 * S))
+    # The body, lit from the top left, with its belly.
     d = ellipse_path(cx, cy, rx, ry)
     shadow(svg, d, dx=3, dy=4, soft=3)
-    lit(svg, d, P.CHARACTER_BODY, (cx - rx, cy - ry, 2 * rx, 2 * ry), width=3)
+    lit(svg, d, P.CHARACTER_BODY, (cx - rx, cy - ry, 2 * rx, 2 * ry), width=OUTLINE)
+    clip = svg.clip('<path d="%s"/>' % d)
     bx, by, brx, bry = BELLY
-    belly = svg.radial([(0, P.lighten(P.CHARACTER_BELLY, 0.3)), (0.7, P.CHARACTER_BELLY),
-                        (1, P.darken(P.CHARACTER_BELLY, 0.06))], user=(bx - 20, by - 30, brx * 1.2))
-    svg.add('<path d="%s" fill="%s"/>' % (ellipse_path(bx, by, brx, bry), belly))
+    svg.add('<path d="%s" fill="%s" fill-opacity="0.9" clip-path="%s"/>' % (
+        ellipse_path(bx, by, brx, bry), P.CHARACTER_BELLY, clip))
     for x, y in CHEEKS:
-        blush = svg.radial([(0, P.CHARACTER_CHEEK, 0.85), (1, P.CHARACTER_CHEEK, 0)], user=(x, y, 28))
-        svg.add('<ellipse cx="%s" cy="%s" rx="28" ry="18" fill="%s"/>' % (f(x), f(y), blush))
-    for x in (136, 258):
-        d = ellipse_path(x, 318, 42, 16)
-        shadow(svg, d, dx=1, dy=2, soft=1.5)
-        lit(svg, d, P.darken(P.CHARACTER_BODY, 0.08), (x - 42, 302, 84, 32), width=2.5)
+        svg.add('<path d="%s" fill="%s" fill-opacity="0.75"/>' % (ellipse_path(x, y, 4.8 * S, 3.4 * S),
+                                                                   P.CHARACTER_CHEEK))
+    # Paws at the sides: the left one waves high, the right one a little.
+    for side, raise_by in ((-1, 135), (1, 35)):
+        x, y = cx + side * 25.4 * S, cy + 6 * S
+        filled(svg, ellipse_path(x, y + 7 * S, 5 * S, 8 * S), PAW,
+               transform="rotate(%s %s %s)" % (f(-side * raise_by), f(x), f(y)))
 
 
 def eyes_open(svg, look=(0, 0)):
-    """Big round eyes; look moves the pupils (x, y) in pixels."""
+    """Big round eyes; look moves the pupils (x, y) in pixels. The shine sits
+    at the top left, where the light comes from."""
     for (x, y) in EYES:
-        rx, ry = EYE_R
-        d = ellipse_path(x, y, rx, ry)
-        white = svg.linear([(0, "#ffffff"), (1, "#e6e4f4")], user=(0, y - ry, 0, y + ry))
-        svg.add('<path d="%s" fill="%s" stroke="%s" stroke-width="3"/>' % (d, white, P.outline(P.CHARACTER_BODY)))
-        px, py = x + 4 + look[0], y + 8 + look[1]
-        svg.add('<circle cx="%s" cy="%s" r="24" fill="%s"/>' % (f(px), f(py), P.EYE_PUPIL))
-        iris = svg.radial([(0, "#4a4fa8", 0), (0.7, "#4a4fa8", 0), (1, "#4a4fa8", 0.9)], user=(px, py, 24))
-        svg.add('<circle cx="%s" cy="%s" r="24" fill="%s"/>' % (f(px), f(py), iris))
-        svg.add('<circle cx="%s" cy="%s" r="9" fill="#ffffff"/>' % (f(px + 8), f(py - 10)))
-        svg.add('<circle cx="%s" cy="%s" r="4" fill="#ffffff" fill-opacity="0.85"/>' % (f(px - 8), f(py + 9)))
+        w, h = EYE_R
+        filled(svg, ellipse_path(x, y, w, h), P.EYE_WHITE, stroke=P.darken(P.CHARACTER_BODY, 0.55), width=3.2)
+        px, py = x + look[0], y + 1 * S + look[1]
+        svg.add('<path d="%s" fill="%s"/>' % (ellipse_path(px, py, w * 0.68, h * 0.68), P.EYE_PUPIL))
+        svg.add('<circle cx="%s" cy="%s" r="%s" fill="#ffffff"/>' % (f(px - w * 0.25), f(py - h * 0.28), f(2.3 * S)))
+        svg.add('<circle cx="%s" cy="%s" r="%s" fill="#ffffff" fill-opacity="0.8"/>' % (
+            f(px + w * 0.22), f(py + h * 0.22), f(1.0 * S)))
 
 
 def eyes_closed(svg):
-    """Happy closed eyes: the body colour over the eyes, and a curved lash."""
+    """Closed eyes: a happy upward arc each, as the board's character shows
+    when it is pleased."""
     for (x, y) in EYES:
-        svg.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % (
-            f(x - 28), f(y + 10), f(x), f(y - 18), f(x + 28), f(y + 10), P.EYE_PUPIL))
-        for dx in (-30, 30):
-            svg.add('<path d="M%s,%s l%s,%s" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (
-                f(x + dx * 0.9), f(y + 8), f(dx * 0.25), f(6), P.EYE_PUPIL))
+        w = EYE_R[0] * 0.8
+        svg.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>' % (
+            f(x - w), f(y + 2 * S), f(x), f(y - 7 * S), f(x + w), f(y + 2 * S), P.EYE_PUPIL, f(2.6 * S)))
 
 
 def mouth(svg, kind):
     x, y = MOUTH
-    ink = P.EYE_PUPIL
+    w = 5.2 * S
     if kind == "smile":
-        svg.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % (
-            f(x - 26), f(y), f(x), f(y + 22), f(x + 26), f(y), ink))
+        svg.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>' % (
+            f(x - w), f(y), f(x), f(y + 6 * S), f(x + w), f(y), INK, f(2.0 * S)))
     elif kind == "laugh":
-        d = "M%s,%s Q%s,%s %s,%s Z" % (f(x - 30), f(y - 2), f(x), f(y + 44), f(x + 30), f(y - 2))
-        svg.add('<path d="%s" fill="%s" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (d, "#7a2140", ink))
+        d = "M%s,%s Q%s,%s %s,%s Z" % (f(x - w * 1.3), f(y - 1), f(x), f(y + 12 * S), f(x + w * 1.3), f(y - 1))
+        svg.add('<path d="%s" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>' % (d, INK, INK))
         clip = svg.clip('<path d="%s"/>' % d)
-        svg.add('<ellipse cx="%s" cy="%s" rx="15" ry="9" fill="%s" clip-path="%s"/>' % (
-            f(x), f(y + 22), P.ACCENT_RED, clip))
+        svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" clip-path="%s"/>' % (
+            f(x), f(y + 5 * S), f(w * 0.65), f(2.4 * S), P.CHARACTER_CHEEK, clip))
     elif kind == "oh":
-        svg.add('<ellipse cx="%s" cy="%s" rx="11" ry="14" fill="#7a2140" stroke="%s" stroke-width="4"/>' % (
-            f(x), f(y + 8), ink))
+        svg.add('<path d="%s" fill="%s"/>' % (ellipse_path(x, y + 2 * S, w * 0.55, 4 * S), INK))
     elif kind == "tongue":
-        svg.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % (
-            f(x - 26), f(y), f(x), f(y + 20), f(x + 26), f(y), ink))
-        svg.add('<path d="M%s,%s q%s,%s %s,%s q%s,%s %s,%s z" fill="%s" stroke="%s" stroke-width="3"/>' % (
-            f(x + 2), f(y + 13), f(2), f(16), f(12), f(13), f(6), f(-6), f(1), f(-17), P.ACCENT_RED, ink))
+        svg.add('<path d="M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>' % (
+            f(x - w), f(y), f(x), f(y + 6 * S), f(x + w), f(y), INK, f(2.0 * S)))
+        svg.add('<path d="M%s,%s q%s,%s %s,%s q%s,%s %s,%s z" fill="%s" stroke="%s" stroke-width="2.5"/>' % (
+            f(x + 3), f(y + 12), f(2), f(14), f(12), f(12), f(5), f(-5), f(1), f(-15), P.ACCENT_RED, INK))
     elif kind == "grin":
-        d = "M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s z" % (f(x - 32), f(y - 4), f(x), f(y + 8), f(x + 32), f(y - 4),
-                                                   f(x), f(y + 34), f(x - 32), f(y - 4))
-        svg.add('<path d="%s" fill="#ffffff" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (d, ink))
-        svg.add('<path d="M%s,%s L%s,%s" stroke="%s" stroke-width="2" stroke-opacity="0.35"/>' % (
-            f(x - 28), f(y + 5), f(x + 28), f(y + 5), ink))
+        d = "M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s z" % (f(x - w * 1.3), f(y - 2), f(x), f(y + 6), f(x + w * 1.3),
+                                                   f(y - 2), f(x), f(y + 9 * S), f(x - w * 1.3), f(y - 2))
+        svg.add('<path d="%s" fill="#ffffff" stroke="%s" stroke-width="3.5" stroke-linejoin="round"/>' % (d, INK))
 
 
 def eye_region():
@@ -203,8 +219,8 @@ def logo(svg, x, y, width, size):
     """The game's name in big rounded letters, warm and lit, on a row of
     stepping stones."""
     fill = svg.linear([(0, "#fff3b0"), (0.45, P.ACCENT_GOLD), (1, P.ACCENT_ORANGE)], user=(0, y - size * 0.8, 0, y))
-    common = ('x="%s" y="%s" font-family="Comfortaa" font-weight="bold" font-size="%s" textLength="%s" '
-              'lengthAdjust="spacingAndGlyphs"' % (f(x), f(y), f(size), f(width)))
+    common = ('x="%s" y="%s" font-family="Comfortaa" font-weight="bold" font-size="%s" text-anchor="middle"' % (
+        f(x + width / 2), f(y), f(size)))
     svg.add('<text %s fill="%s" fill-opacity="0.55" stroke="%s" stroke-opacity="0.55" stroke-width="%s" '
             'stroke-linejoin="round" transform="translate(4,6)">Tilehop</text>' % (
                 common, P.TEXT_SHADOW, P.TEXT_SHADOW, f(size * 0.16)))
@@ -214,19 +230,16 @@ def logo(svg, x, y, width, size):
         common, fill, "#fff6d8", f(size * 0.02)))
 
 
-def logo_picture(width=518, height=170, load=False):
+def logo_picture(width=518, height=170):
+    """The name with a glow of the sky behind it and a few stars about it;
+    the stepping stones of the strip below carry on from it."""
     svg = Svg(width, height)
     s = width / 518.0
-    # Stepping stones under the letters, with the hop arc of the character.
-    for i, colour in enumerate((P.TILE_PLAIN, P.TILE_PUSH, P.TILE_BOUNCE, P.TILE_SPECIAL, P.TILE_GOAL)):
-        tile(svg, (54 + i * 86) * s, (122 + (i % 2) * 6) * s, 46 * s, colour, ("plain", "arrow", "spring", "star",
-                                                                              "gem")[i])
-    arc = " ".join("M%s,%s Q%s,%s %s,%s" % (f((77 + i * 86) * s), f(118 * s), f((120 + i * 86) * s), f(96 * s),
-                                             f((163 + i * 86) * s), f(118 * s)) for i in range(4))
-    svg.add('<path d="%s" fill="none" stroke="#fff6d8" stroke-opacity="0.7" stroke-width="%s" '
-            'stroke-dasharray="%s %s" stroke-linecap="round"/>' % (arc, f(2.5 * s), f(1 * s), f(7 * s)))
-    logo(svg, 18 * s, 108 * s, 478 * s, 118 * s)
-    for x, y, r in ((500, 22, 12), (14, 30, 8), (470, 118, 7)):
+    halo = svg.radial([(0, P.SKY_GLOW, 0.55), (0.6, P.SKY_GLOW, 0.18), (1, P.SKY_GLOW, 0)])
+    svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (
+        f(259 * s), f(90 * s), f(255 * s), f(80 * s), halo))
+    logo(svg, 22 * s, 118 * s, 474 * s, 112 * s)
+    for x, y, r in ((498, 26, 13), (16, 40, 9), (486, 150, 7), (40, 148, 6)):
         glow_star(svg, x * s, y * s, r * s)
     return svg.text()
 
@@ -278,26 +291,42 @@ def decoration():
     return svg.text()
 
 
-STRIP = (  # blob, width, height, tiles (x, y, size, colour index, symbol)
-    (960, 200, 130, ((120, 20, 54, 0, "plain"), (150, 78, 44, 1, "arrow"))),
-    (961, 210, 120, ((70, 58, 50, 2, "spring"), (150, 14, 46, 0, "plain"))),
-    (962, 250, 126, ((30, 40, 56, 3, "star"), (120, 76, 44, 0, "plain"), (190, 18, 50, 1, "arrow_left"))),
-    (963, 160, 120, ((20, 60, 50, 4, "gem"), (96, 16, 48, 2, "spring"))),
-    (964, 120, 110, ((30, 34, 54, 0, "plain"),)),
-    (965, 200, 128, ((16, 70, 46, 5, "plain"), (90, 20, 56, 3, "star"))),
+# The strip's stepping stones, placed on the screen (x, y from the strip's
+# top at y 180, size, colour, symbol): a path that hops across under the
+# logo. Each belongs to the strip picture whose box holds it, so the path
+# lights up from left to right as the pictures fade in.
+STRIP_X = (-110, -34, 197, 513, 700, 839)
+STRIP_BOXES = ((960, 200, 130), (961, 210, 120), (962, 250, 126), (963, 160, 120), (964, 120, 110),
+               (965, 200, 128))
+STRIP_TILES = (
+    (0, (14, 44, 50, 0, "plain")),
+    (1, (104, 74, 46, 1, "arrow")),
+    (2, (212, 30, 54, 2, "spring")),
+    (2, (300, 74, 44, 0, "plain")),
+    (2, (378, 34, 50, 3, "star")),
+    (3, (532, 70, 48, 4, "gem")),
+    (3, (604, 22, 46, 0, "plain")),
+    (4, (722, 52, 52, 1, "arrow_left")),
+    (5, (858, 76, 44, 2, "spring")),
+    (5, (938, 26, 54, 5, "plain")),
 )
 
 
-def strip_picture(width, height, tiles, seed):
+def strip_picture(index, seed):
+    blob_id, width, height = STRIP_BOXES[index]
+    x0 = STRIP_X[index]
     svg = Svg(width, height)
     rng = random.Random(seed)
-    for x, y, s, c, symbol in tiles:
+    for owner, (sx, y, s, c, symbol) in STRIP_TILES:
+        if owner != index:
+            continue
+        x = sx - x0
         halo = svg.radial([(0, P.SKY_GLOW, 0.5), (1, P.SKY_GLOW, 0)], user=(x + s / 2, y + s * 0.9, s * 0.8))
         svg.add('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"/>' % (
             f(x + s / 2), f(y + s * 0.95), f(s * 0.8), f(s * 0.3), halo))
         tile(svg, x, y, s, TILE_COLOURS[c], symbol)
-    for _ in range(3):
-        x, y = rng.uniform(10, width - 10), rng.uniform(8, height - 8)
+    for _ in range(2):
+        x, y = rng.uniform(max(10, -x0 + 10), width - 10), rng.uniform(8, height - 8)
         glow_star(svg, x, y, rng.uniform(4, 7), P.STAR, 0.8)
     return svg.text()
 
@@ -336,8 +365,8 @@ def pictures(out):
     out.blob(SET_LOGO, 973, "logo", logo_picture())
     out.blob(SET_LOGO, 959, "panel", panel())
     out.blob(SET_LOGO, 992, "panel_decoration", decoration())
-    for i, (blob_id, w, h, tiles) in enumerate(STRIP):
-        out.blob(SET_STRIP, blob_id, "strip_%d" % i, strip_picture(w, h, tiles, 100 + i))
+    for i, (blob_id, _, _) in enumerate(STRIP_BOXES):
+        out.blob(SET_STRIP, blob_id, "strip_%d" % i, strip_picture(i, 100 + i))
     out.blob(SET_LOAD, 257, "load_logo", logo_picture(560, 190))
     out.blob(SET_LOAD, 258, "load_bar_full", load_bar(True))
     out.blob(SET_LOAD, 259, "load_bar_empty", load_bar(False))
