@@ -14,15 +14,21 @@
 #include "KOR/vx_resource.h"
 #include "KOR/vx_resource_manager.h"
 #include "KOR/vx_settings.h"
+#include "KOR/vx_text.h"
 
 namespace {
 
 // Default table texts come from string resources read into this many bytes.
 const UInt32 kDefaultTextBuffer = 256;
 
+// Names are UTF-8: one that does not fit is cut before the character that
+// would be split, so a table never holds half a letter.
 void copyName(char* dest, UInt32 capacity, const char* name) {
-  std::strncpy(dest, name ? name : "", capacity - 1);
-  dest[capacity - 1] = 0;
+  if (!name) name = "";
+  UInt32 length = UInt32(std::strlen(name));
+  if (length > capacity - 1) length = vxUtf8CharStart(name, capacity - 1);
+  std::memcpy(dest, name, length);
+  dest[length] = 0;
 }
 
 // The archive group of table n: "KOR"/"hsTable-<n>", opened (or created)

@@ -152,6 +152,15 @@ TEST(VXHighscoreTable, InsertShiftsTheRestAndDropsTheLast) {
   EXPECT_NE(t->cs, before);
   EXPECT_EQ(t->lastHighscorePosition, 3);
 
+  // Five two-byte letters fit the eleven bytes; the sixth would be split.
+  EXPECT_EQ(t->insert(950, "\xC3\x85\xC3\x85\xC3\x85\xC3\x85\xC3\x85\xC3\x85", 0), 0);
+  EXPECT_STREQ(t->entries()[0].name, "\xC3\x85\xC3\x85\xC3\x85\xC3\x85\xC3\x85");
+  EXPECT_EQ(t->insert(940, "Zo\xC3\xAB", 0), 1);
+  EXPECT_STREQ(t->entries()[1].name, "Zo\xC3\xAB");
+  t = makeTable({500, 400, 300, 200, 100});
+  t->lastHighscorePosition = 3;
+  ASSERT_EQ(t->insert(900, "A name that is far too long", 42), 0);
+
   EXPECT_EQ(t->insert(400, "Eve", 0), 3);
   EXPECT_EQ(scoresOf(*t), (std::vector<UInt32>{900, 500, 400, 400, 300}));
   EXPECT_STREQ(t->entries()[3].name, "Eve");
