@@ -17,6 +17,7 @@
 #include "VXF/gadgets/vxf_gadget_graphic.h"
 #include "VXF/gadgets/vxf_gadget_keyboard.h"
 #include "VXF/gadgets/vxf_gadget_label.h"
+#include "VXF/gadgets/vxf_gadget_row_fields.h"
 #include "VXF/gadgets/vxf_gadget_textentry.h"
 #include "VXF/gadgets/vxf_gadget_timer.h"
 #include "VXF/gadgets/vxf_gadget_url.h"
@@ -26,6 +27,7 @@
 #include "VXF/gadgets/vxf_gadget_audioslider.h"
 #include "VXF/gadgets/vxf_gadget_slider.h"
 #include "VXF/gadgets/vxf_gadget_spinner.h"
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -551,6 +553,82 @@ void CVXFGadgetHandler::fillNextRowParams(VXFGadgetParams* params, UInt16 id, UI
     params->hAnchor.position = Int16(width);
   }
   params->vAnchor.position = m_tail ? Int16(m_tail->gadget->m_y + m_tail->gadget->m_h) : Int16(0);
+}
+
+// The gadget added with its parameters, or null (the handler frees a gadget
+// whose set-up fails).
+template <class Gadget>
+Gadget* appended(CVXFGadgetHandler* handler, const VXFGadgetParams& params, Gadget* gadget) {
+  if (!gadget) return nullptr;
+  return handler->addGadget(&params, gadget) == vxErrNone ? gadget : nullptr;
+}
+
+CVXFGadget* CVXFGadgetHandler::appendButton(UInt16 id, UInt32 alignment, const UInt16 normal[4],
+                                            const UInt16 pressed[4], UInt16 fontId, const char* text,
+                                            UInt16 minWidth) {
+  if (!normal || !pressed) return nullptr;
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetButton;
+  vxfFillButtonRowFields(&params.typeFields.button, normal, pressed, fontId, text, minWidth);
+  return appended(this, params, new (std::nothrow) CVXFGadgetButton(this));
+}
+
+CVXFGadget* CVXFGadgetHandler::appendCheckbox(UInt16 id, UInt32 alignment, UInt16 groupId, const UInt16 images[3],
+                                              UInt16 gap, UInt16 fontId, const char* text) {
+  if (!images) return nullptr;
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetCheckbox;
+  vxfFillCheckboxRowFields(&params.typeFields.checkbox, groupId, images, gap, fontId, text, 0xFFFF);
+  return appended(this, params, new (std::nothrow) CVXFGadgetCheckbox(this));
+}
+
+CVXFGadget* CVXFGadgetHandler::appendGraphic(UInt16 id, UInt32 alignment, UInt16 imageId, UInt8 alpha) {
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetGraphic;
+  params.typeFields.graphic.imageId = imageId;
+  params.typeFields.graphic.alpha = alpha;
+  params.typeFields.graphic.width = 0xFFFF;
+  params.typeFields.graphic.height = 0xFFFF;
+  return appended(this, params, new (std::nothrow) CVXFGadgetGraphic(this));
+}
+
+CVXFGadget* CVXFGadgetHandler::appendLabel(UInt16 id, UInt32 alignment, UInt16 fontId, const char* text) {
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetLabel;
+  // Without a font manager the label takes the room and follows its text.
+  VXRect size = {{0, 0}, {Int16(0xFFFF), Int16(0xFFFF)}};
+  if (m_fontManager && text) {
+    UInt16 longest = 0;
+    m_fontManager->measureWrapped(text, fontId, m_w, &size, &longest, nullptr, 0xFFFF);
+  }
+  params.typeFields.label.text = const_cast<char*>(text);
+  params.typeFields.label.width = UInt16(size.extent.x);
+  params.typeFields.label.height = UInt16(size.extent.y);
+  params.typeFields.label.fontId = fontId;
+  return appended(this, params, new (std::nothrow) CVXFGadgetLabel(this));
+}
+
+CVXFGadgetHandler* CVXFGadgetHandler::appendHandler(UInt16 id, UInt32 alignment, const UInt16 frameImages[8],
+                                                    UInt8 frameAlpha, UInt16 width, UInt16 height) {
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetHandler;
+  VXFHandlerFields& f = params.typeFields.handler;
+  for (int i = 0; i < 8; ++i) f.frameImages[i] = frameImages ? frameImages[i] : UInt16(0xFFFF);
+  f.frameAlpha = frameAlpha;
+  f.titleFont = 0xFFFF;
+  f.titleAlpha = 0;
+  f.titleStringId = 0xFFFF;
+  f.fillAlpha = 0;
+  f.fillColour = 0;
+  f.width = width;
+  f.height = height;
+  f.childCount = 0;
+  return appended(this, params, new (std::nothrow) CVXFGadgetHandler(this));
 }
 
 UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,

@@ -1,4 +1,5 @@
 #include "VXF/gadgets/vxf_gadget_list.h"
+#include "VXF/gadgets/vxf_gadget_row_fields.h"
 
 #include <cstring>
 #include <new>
@@ -512,20 +513,7 @@ void CVXFGadgetList::addButtonItem(UInt16 id, UInt32 alignment, const UInt16 nor
   if (!m_gadgetHandler || !normal || !pressed) return;
   VXFGadgetParams params;
   fillRowParams(&params, id, alignment, vxfGadgetButton);
-  VXFButtonFields& f = params.typeFields.button;
-  f.text = const_cast<char*>(text);
-  for (int i = 0; i < 3; ++i) {
-    f.normalImages[i] = normal[i];
-    f.pressedImages[i] = pressed[i];
-    f.focusedImages[i] = kNone;
-  }
-  f.normalAlpha = UInt8(normal[3]);
-  f.pressedAlpha = UInt8(pressed[3]);
-  f.focusedAlpha = 255;
-  f.fontId = fontId;
-  f.minWidth = minWidth;
-  // A button row sets no minimum height; none is what a record says for it.
-  f.minHeight = kNone;
+  vxfFillButtonRowFields(&params.typeFields.button, normal, pressed, fontId, text, minWidth);
   CVXFForm* form = this;
   CVXFGadgetButton* button = new (std::nothrow) CVXFGadgetButton(form);
   finishAdd(id, button ? m_gadgetHandler->addGadget(&params, button) : VXStatus(vxErrNoMemory));
@@ -589,21 +577,7 @@ void CVXFGadgetList::addCheckboxItem(UInt16 id, UInt32 alignment, UInt16 groupId
   if (!m_gadgetHandler || !images) return;
   VXFGadgetParams params;
   fillRowParams(&params, id, alignment, vxfGadgetCheckbox);
-  VXFCheckboxFields& f = params.typeFields.checkbox;
-  f.text = const_cast<char*>(text);
-  f.groupId = groupId;
-  f.images[0] = images[0];
-  f.images[1] = images[1];
-  f.images[2] = kNone;
-  f.images[3] = kNone;
-  f.alpha = UInt8(images[2]);
-  f.origAlpha = 255;
-  f.width = m_itemWidth;
-  f.height = kNone;
-  f.gap = gap;
-  f.fontId = fontId;
-  // A checkbox row sets no style flags: a plain box.
-  f.flags = 0;
+  vxfFillCheckboxRowFields(&params.typeFields.checkbox, groupId, images, gap, fontId, text, m_itemWidth);
   CVXFForm* form = this;
   CVXFGadgetCheckbox* checkbox = new (std::nothrow) CVXFGadgetCheckbox(form);
   finishAdd(id, checkbox ? m_gadgetHandler->addGadget(&params, checkbox) : VXStatus(vxErrNoMemory));

@@ -14,6 +14,7 @@
 #include "KOR/vx_data_node.h"
 #include "VXF/gadgets/vxf_gadget_button.h"
 #include "VXF/gadgets/vxf_gadget_graphic.h"
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_state_stream.h"
 #include "support/vxf_gadget_test_support.h"
 
@@ -420,6 +421,51 @@ TEST_F(GadgetHandlerTest, SelectInGroupIsTheRadioRule) {
   EXPECT_EQ(b->m_value, 1u);
   EXPECT_EQ(nested->m_value, 0u);
   EXPECT_EQ(other->m_value, 5u);
+}
+
+TEST_F(GadgetHandlerTest, AppendedGadgetsStackBelowTheLastChild) {
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
+  world.addBlob(500, 30, 20);
+  world.addBlob(510, 16, 16);
+  world.addBlob(511, 16, 16);
+  const char* text = "AB CD";
+  CVXFGadget* label = root->appendLabel(1, 0, GadgetWorld::kFont, text);
+  ASSERT_NE(label, nullptr);
+  VXRect wrapped = {{0, 0}, {0, 0}};
+  UInt16 longest = 0;
+  world.app.m_fontManager->measureWrapped(text, GadgetWorld::kFont, 600, &wrapped, &longest, nullptr, 0xFFFF);
+  EXPECT_EQ(label->m_w, wrapped.extent.x) << "the label is as wide as its wrapped text";
+  EXPECT_EQ(label->m_h, wrapped.extent.y);
+  EXPECT_STREQ(label->getText(), text);
+
+  const UInt16 normal[4] = {500, 500, 500, 255};
+  const UInt16 pressed[4] = {500, 500, 500, 200};
+  const UInt16 box[3] = {510, 511, 255};
+  struct Row {
+    CVXFGadget* gadget;
+    const char* name;
+    Int16 anchorX;  // 0, half or all of the width by the alignment
+  };
+  std::vector<Row> rows;
+  rows.push_back({label, "gdtLbl", 0});
+  rows.push_back({root->appendButton(2, 1, normal, pressed, GadgetWorld::kFont, "OK", 0), "gdtButton", 300});
+  rows.push_back({root->appendGraphic(3, 2, 500, 255), "gdtGrphc", 600});
+  rows.push_back({root->appendCheckbox(4, 0, 9, box, 4, GadgetWorld::kFont, "ON"), "gdtChkBox", 0});
+  rows.push_back({root->appendHandler(5, 0, nullptr, 0, 200, 50), "gdtHndlr", 0});
+  ASSERT_EQ(root->count(), rows.size());
+  Int16 bottom = 0;
+  for (const Row& row : rows) {
+    ASSERT_NE(row.gadget, nullptr) << row.name;
+    EXPECT_STREQ(row.gadget->name(), row.name);
+    EXPECT_EQ(row.gadget->m_hAnchor.position, row.anchorX) << row.name;
+    EXPECT_EQ(row.gadget->m_vAnchor.position, bottom) << row.name << " starts at the bottom of the one before";
+    bottom = Int16(row.gadget->m_y + row.gadget->m_h);
+  }
+  EXPECT_EQ(rows[3].gadget->m_groupId, 9);
+  // The nested handler takes children of its own the same way.
+  CVXFGadgetHandler* inner = static_cast<CVXFGadgetHandler*>(rows.back().gadget);
+  EXPECT_NE(inner->appendGraphic(6, 0, 500, 255), nullptr);
+  EXPECT_EQ(inner->count(), 1);
 }
 
 TEST_F(GadgetHandlerTest, KeyboardGadgetsAndTextEntriesAreNoted) {
