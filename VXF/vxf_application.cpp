@@ -474,3 +474,9 @@ CVXFForm* CVXFApplication::topForm() const {
   if (!m_ui || !m_ui->formHandler()) return nullptr;
   return m_ui->formHandler()->topForm();
 }
+
+UInt8 CVXFApplication::isPlatformActive() { return gVXAppActive; }
+
+UInt8 CVXFApplication::isScreenCovered() { return vxIsScreenCovered(); }
+
+void CVXFApplication::setScreenCovered(UInt8 covered) { vxSetScreenCovered(covered); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KOR/vx_image.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_startup.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
@@ -289,3 +290,24 @@ TEST_F(ApplicationStartTest, EveryGadgetNameMakesItsGadget) {
   }
   EXPECT_EQ(app.exit(), vxErrNone);
 }
+
+namespace {
+
+TEST(ApplicationFlagsTest, TheStaticFlagsReadThePlatformAndTheShell) {
+  vxResetStartupState();
+  const UInt8 savedActive = gVXAppActive;
+  gVXAppActive = 0;
+  EXPECT_EQ(CVXFApplication::isPlatformActive(), 0);
+  gVXAppActive = 1;
+  EXPECT_EQ(CVXFApplication::isPlatformActive(), 1);
+  gVXAppActive = savedActive;
+
+  EXPECT_EQ(CVXFApplication::isScreenCovered(), 0);
+  CVXFApplication::setScreenCovered(1);
+  EXPECT_EQ(CVXFApplication::isScreenCovered(), 1);
+  EXPECT_EQ(vxRequestRedraw(), 0) << "the shell sees the flag the application set";
+  CVXFApplication::setScreenCovered(0);
+  EXPECT_EQ(vxIsScreenCovered(), 0);
+}
+
+}  // namespace
