@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KOR/vx_display_metrics_base.h"
 #include "KOR/vx_image.h"
 #include "KOR/vx_platform.h"
 #include "KOR/vx_startup.h"
@@ -240,6 +241,19 @@ TEST_F(ApplicationStartTest, InitMakesTheServicesAndALanguageChangeRestartsThem)
   EXPECT_EQ(app.exit(), vxErrNone);
   EXPECT_EQ(app.m_ui, nullptr);
   EXPECT_EQ(app.m_graphics, nullptr);
+}
+
+TEST_F(ApplicationStartTest, ARestartStartsTheDisplayProfilesAfresh) {
+  StartingApp app;
+  ASSERT_EQ(app.init(), vxErrNone);
+  ASSERT_NE(app.m_displayMetrics, nullptr);
+  EXPECT_EQ(app.m_displayMetrics->profiles().size(), 1u);
+  for (int restart = 0; restart < 2; ++restart) {
+    app.m_restartPending = 1;
+    EXPECT_EQ(app.tick(), 1);
+    EXPECT_EQ(app.m_displayMetrics->profiles().size(), 1u) << "restart " << restart;
+  }
+  EXPECT_EQ(app.exit(), vxErrNone);
 }
 
 TEST_F(ApplicationStartTest, ADisplayWithoutALayoutTableFailsInit) {
