@@ -926,6 +926,7 @@ VXFEventResult CVXFGadgetHandler::handleKey(UInt16 key, UInt8 navFlag) {
     } else {
       return vxfNotHandled;
     }
+    resetFastFrames();
     invalidateArea();
     return vxfHandled;
   }
@@ -942,7 +943,8 @@ UInt16 CVXFGadgetHandler::mapKeyboardKey(UInt16 key, UInt8 navFlag) const {
   return static_cast<const CVXFGadgetKeyboard*>(m_keyboard)->mapKey(key, navFlag);
 }
 
-CVXFGadget* CVXFGadgetHandler::walkLinks(CVXFGadget* from, UInt16 dir, int* steps, CVXFGadget** last) const {
+CVXFGadget* CVXFGadgetHandler::walkLinks(CVXFGadget* from, CVXFGadget* focused, UInt16 dir, int* steps,
+                                         CVXFGadget** last) const {
   CVXFGadget* current = from;
   *last = from;
   while (*steps < kMaxSteps) {
@@ -951,7 +953,9 @@ CVXFGadget* CVXFGadgetHandler::walkLinks(CVXFGadget* from, UInt16 dir, int* step
     if (id == 0xFFFF) return nullptr;
     CVXFGadget* next = getGadget(id);
     if (!next) return nullptr;
-    if (next == from) return next;
+    // Coming back to the focused gadget ends the walk there, even when a
+    // second walk set out from elsewhere.
+    if (next == focused) return next;
     if (next->isEnabled() && next->m_visible) return next;
     current = next;
     *last = next;
@@ -973,14 +977,14 @@ VXFEventResult CVXFGadgetHandler::navigate(UInt16 key, UInt8 navFlag) {
     tabbing = true;
     const UInt16 first = key == vxKeyTab ? vxfLinkRight : vxfLinkLeft;
     const UInt16 second = key == vxKeyTab ? vxfLinkDown : vxfLinkUp;
-    target = walkLinks(focused, first, &steps, &last);
-    if (!target && last) target = walkLinks(last, second, &steps, &last);
+    target = walkLinks(focused, focused, first, &steps, &last);
+    if (!target && last) target = walkLinks(last, focused, second, &steps, &last);
   } else {
     UInt16 dir = vxfLinkUp;
     if (key == vxKeyLeft) dir = vxfLinkLeft;
     if (key == vxKeyRight) dir = vxfLinkRight;
     if (key == vxKeyDown) dir = vxfLinkDown;
-    target = walkLinks(focused, dir, &steps, &last);
+    target = walkLinks(focused, focused, dir, &steps, &last);
   }
   if (!target) return own;
   const UInt8 scroll = tabbing ? 1 : (target->m_y != focused->m_y ? 1 : 0);
@@ -1432,7 +1436,9 @@ void CVXFGadgetHandler::updateScrollbar() {
   const double c = contentExtent();
   const double s = scrollExtent();
   const double o = scrollOffset();
-  double f = 0;
+  // Content exactly as long as the view has nothing to scroll through, yet
+  // it can be pulled past either end: the bar then stands at that end.
+  double f = o < 0 ? 1 : 0;
   if (s != c) f = -o / (s - c);
   if (f < 0) f = 0;
   if (f > 1) f = 1;
@@ -1548,6 +1554,7 @@ void CVXFGadgetHandler::growViewport(Int16 top, Int16 bottom, Int16 left, Int16 
 void CVXFGadgetHandler::scrollBy(Int16 dx, Int16 dy) {
   if (!m_scrolling) return;
   setScrollOffset(scrollOffset() + (m_vertical ? dy : dx));
+  resetFastFrames();
   invalidateArea();
 }
 
@@ -1555,6 +1562,7 @@ void CVXFGadgetHandler::scrollTo(Int16 x, Int16 y, UInt8 clamp) {
   Int32 offset = -(m_vertical ? y : x);
   if (clamp && contentExtent() - offset > scrollExtent()) offset = contentExtent() - scrollExtent();
   setScrollOffset(offset);
+  resetFastFrames();
   invalidateArea();
 }
 
@@ -1568,8 +1576,7 @@ void CVXFGadgetHandler::scrollIntoView(Int16 x, Int16 y, Int16 w, Int16 h) {
   if (!m_scrolling) {
     if (!m_parentHandler) return;
     CVXFGadgetHandler* parent = m_parentHandler;
-    const Int16 parentScroll = parent->m_vertical ? parent->m_scroll.extent.y : parent->m_scroll.extent.x;
-    if (parentScroll <= m_h) {
+    if (parent->m_scroll.extent.y <= m_h) {
       parent->scrollIntoView(Int16(x + m_contentRect.topLeft.x), Int16(y + m_contentRect.topLeft.y), w, h);
     } else {
       parent->scrollIntoView(x, y, m_w, Int16(m_h - y));
@@ -1577,6 +1584,7 @@ void CVXFGadgetHandler::scrollIntoView(Int16 x, Int16 y, Int16 w, Int16 h) {
     return;
   }
   invalidateArea();
+  const VXPoint before = m_scroll.topLeft;
   if (m_vertical) {
     if (y < -m_scroll.topLeft.y) {
       m_scroll.topLeft.y = clampToInt16(-Int32(y));
@@ -1590,6 +1598,7 @@ void CVXFGadgetHandler::scrollIntoView(Int16 x, Int16 y, Int16 w, Int16 h) {
       m_scroll.topLeft.x = clampToInt16(Int32(m_contentRect.extent.x) - x - w);
     }
   }
+  if (m_scroll.topLeft.x != before.x || m_scroll.topLeft.y != before.y) resetFastFrames();
 }
 
 // ---------------------------------------------------------------- state

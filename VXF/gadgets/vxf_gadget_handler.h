@@ -228,7 +228,7 @@ class CVXFGadgetHandler : public CVXFGadget {
   Int32 distanceIntoRange() const;
   void postScrollRest();
   VXFEventResult dispatchPen(UInt32 action, Int16 x, Int16 y);
-  CVXFGadget* walkLinks(CVXFGadget* from, UInt16 dir, int* steps, CVXFGadget** last) const;
+  CVXFGadget* walkLinks(CVXFGadget* from, CVXFGadget* focused, UInt16 dir, int* steps, CVXFGadget** last) const;
   CVXFGadget* findFirstFocusableWithKey(UInt32* key) const;
   VXFGadgetNode* nextFocusableIn(UInt16 id, UInt8* found) const;
   VXFGadgetNode* firstFocusableFrom(const VXFGadgetNode* start) const;

@@ -596,6 +596,24 @@ TEST_F(GadgetHandlerTest, TabFollowsLinksPastDisabledGadgets) {
   EXPECT_EQ(world.form->countOf(vxfFormEventGadgetFocus), 5);
 }
 
+TEST_F(GadgetHandlerTest, TheSecondTabWalkStopsWhenItComesBackToTheFocusedGadget) {
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
+  ProbeGadget* a = addProbe(root, 1, 0, 0);
+  ProbeGadget* b = addProbe(root, 2, 60, 0);
+  ProbeGadget* c = addProbe(root, 3, 0, 40);
+  root->setFocus(1, 1);
+  // The focused gadget has been disabled since; the right links end at a
+  // disabled gadget whose down link leads back to it.
+  a->m_enabled = 0;
+  a->m_links[vxfLinkRight] = 2;
+  b->m_enabled = 0;
+  b->m_links[vxfLinkDown] = 1;
+  a->m_links[vxfLinkDown] = 3;
+  EXPECT_EQ(root->handleKey(vxKeyTab, 1), vxfHandled);
+  EXPECT_EQ(root->getFocusedId(), 1) << "the walk takes the focused gadget, not the one below it";
+  EXPECT_EQ(c->m_focused, 0);
+}
+
 TEST_F(GadgetHandlerTest, ALoopOfDisabledGadgetsEndsTheWalk) {
   CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
   ProbeGadget* a = addProbe(root, 1, 0, 0);
@@ -775,6 +793,72 @@ TEST_F(ScrollingTest, TheBarFadesInWhileMovingAndOutAfter) {
   frame(2);
   frame(2);
   EXPECT_LT(root->m_barAlpha, 120);
+}
+
+TEST_F(ScrollingTest, EveryWayOfScrollingKeepsTheFramesFast) {
+  CVXFApplication& app = world.app;
+  const struct {
+    const char* what;
+    void (*scroll)(CVXFGadgetHandler*);
+  } ways[] = {
+      {"scrollBy", [](CVXFGadgetHandler* h) { h->scrollBy(0, -30); }},
+      {"scrollTo", [](CVXFGadgetHandler* h) { h->scrollTo(0, 60, 0); }},
+      {"scrollIntoView", [](CVXFGadgetHandler* h) { h->scrollIntoView(0, 400, 50, 50); }},
+  };
+  for (const auto& way : ways) {
+    root->scrollTo(0, 0, 0);
+    app.m_fastFrameCount = 20;
+    way.scroll(root);
+    EXPECT_NE(offset(), 0) << way.what;
+    EXPECT_EQ(app.m_fastFrameCount, 0u) << way.what;
+  }
+  // The keys scroll a nested handler, which has no form of its own.
+  CVXFGadgetHandler* inner = new CVXFGadgetHandler(root);
+  ASSERT_EQ(root->addGadget(nullptr, inner), vxErrNone);
+  inner->setSize(300, 100);
+  inner->setScrolling(1, 0x001F, 1, 20, 1);
+  addProbe(inner, 5, 0, 0, 300, 400);
+  inner->layout();
+  app.m_fastFrameCount = 20;
+  EXPECT_EQ(inner->handleKey(vxKeyDown, 1), vxfHandled);
+  EXPECT_EQ(app.m_fastFrameCount, 0u) << "key scrolling";
+}
+
+TEST_F(ScrollingTest, ContentThatJustFitsShowsTheBarAtTheEndItIsPulledPast) {
+  CVXFGadgetHandler* h = world.makeRoot(0, 100, 300, 200);
+  h->setScrolling(1, 0x001F, 1, 20, 0);
+  // Inset ends leave the bar shorter than its track even when nothing scrolls.
+  h->setScrollbarGeometry(-4, 10, 3);
+  addProbe(h, 1, 0, 0, 300, 200);
+  h->layout();
+  ASSERT_EQ(h->m_scroll.extent.y, h->m_contentRect.extent.y) << "the content is exactly as long as the view";
+  const VXRect& content = h->m_contentRect;
+  const Int16 far = Int16(content.topLeft.y + content.extent.y - 2 - h->m_scrollbarRect.extent.y);
+  h->m_scroll.topLeft.y = -30;  // pulled up past its end
+  h->updateScrollbar();
+  ASSERT_GT(far, content.topLeft.y);
+  EXPECT_EQ(h->m_scrollbarRect.topLeft.y, far);
+  h->m_scroll.topLeft.y = 30;  // pulled down past its start
+  h->updateScrollbar();
+  EXPECT_EQ(h->m_scrollbarRect.topLeft.y, content.topLeft.y);
+}
+
+TEST_F(GadgetHandlerTest, AFixedPanelAsksItsParentByTheParentsScrollHeight) {
+  // A horizontal strip that scrolls sideways, as tall as the panel in it.
+  CVXFGadgetHandler* strip = world.makeRoot(0, 0, 300, 100);
+  strip->setScrolling(1, 0x001F, 0, 20, 0);
+  CVXFGadgetHandler* panel = new CVXFGadgetHandler(strip);
+  ASSERT_EQ(strip->addGadget(nullptr, panel), vxErrNone);
+  panel->setSize(100, 100);
+  addProbe(strip, 2, 900, 0, 100, 100);
+  strip->layout();
+  ASSERT_LE(strip->m_scroll.extent.y, panel->m_h);
+  ASSERT_GT(strip->m_scroll.extent.x, panel->m_h);
+  // The parent's height fits the panel: the rect goes up as it is, shifted
+  // by the panel's content origin.
+  panel->scrollIntoView(290, 0, 20, 20);
+  const Int16 right = Int16(290 + panel->m_contentRect.topLeft.x + 20);
+  EXPECT_EQ(strip->m_scroll.topLeft.x, strip->m_contentRect.extent.x - right);
 }
 
 TEST_F(ScrollingTest, AFocusedGadgetBelowTheViewScrollsIntoIt) {
