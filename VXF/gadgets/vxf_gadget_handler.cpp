@@ -657,11 +657,7 @@ UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
   if (!record.ok()) return 0;
   CVXFGadgetHandler* nested = new (std::nothrow) CVXFGadgetHandler(handler);
   UInt32 used = 54;
-  if (!nested) {
-    // The children cannot be placed, but their bytes must still be passed.
-    return 0;
-  }
-  if (handler->addGadget(&params, nested) != vxErrNone) {
+  if (!nested || handler->addGadget(&params, nested) != vxErrNone) {
     // Without a home for the children they are read into a scratch handler
     // so that the records after them are found; it is dropped at once.
     CVXFGadgetHandler scratch(handler);

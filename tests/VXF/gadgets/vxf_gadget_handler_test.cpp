@@ -16,6 +16,7 @@
 #include "VXF/gadgets/vxf_gadget_graphic.h"
 #include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_state_stream.h"
+#include "support/vx_allocation_failure.h"
 #include "support/vxf_gadget_test_support.h"
 
 namespace {
@@ -233,6 +234,27 @@ TEST_F(GadgetHandlerTest, NestedHandlerChildrenReferToItsContent) {
 }
 
 // ------------------------------------------------------------------ anchors
+
+TEST_F(GadgetHandlerTest, ANestedHandlerThatCannotBeMadeStillPassesItsChildren) {
+  world.addBlob(500, 10, 10);
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 400, 300);
+  VXByteWriter w;
+  GadgetHeader h;
+  h.id = 10;
+  writeHandlerRecord(w, h, 100, 100, 1);
+  GadgetHeader child;
+  child.id = 11;
+  writeGraphicRecord(w, child, 500, 255, 0xFFFF, 0xFFFF);
+  GadgetHeader after;
+  after.id = 13;
+  writeGraphicRecord(w, after, 500, 255, 0xFFFF, 0xFFFF);
+  vxTestFailNextAllocation(sizeof(CVXFGadgetHandler));
+  EXPECT_EQ(root->createGadgets(2, w.data().data(), w.size(), 0, 0, 0), 54u + 29u * 2);
+  vxTestFailNextAllocation(0);
+  EXPECT_EQ(root->getGadget(10), nullptr);
+  EXPECT_NE(root->getGadget(13), nullptr) << "the sibling after the lost handler's children is read";
+  EXPECT_EQ(root->count(), 1);
+}
 
 TEST_F(GadgetHandlerTest, AnchorsFollowVisibleGadgetsThroughInvisibleOnes) {
   CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);

@@ -2,28 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-
 #include "VXF/menus/vxf_menu_bar.h"
+#include "support/vx_allocation_failure.h"
 #include "support/vxf_menu_test_support.h"
-
-// One nothrow allocation of a chosen size can be made to fail, as if memory
-// ran out just then; every other one is the ordinary allocation.
-namespace {
-std::size_t gFailSize = 0;
-}  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (gFailSize != 0 && size == gFailSize) {
-    gFailSize = 0;
-    return nullptr;
-  }
-  try {
-    return ::operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
 
 namespace {
 const UInt16 kFont = 100;
@@ -171,13 +152,13 @@ TEST_F(MenuHandlerTest, AMenuWhoseListNodeCannotBeMadeIsNotOpened) {
   // The handler's list node: the menu and its two neighbours.
   const std::size_t nodeSize = 3 * sizeof(void*);
   ASSERT_EQ(m_handler->openMenu(kPopup, 0, 0, 5), 0);
-  gFailSize = nodeSize;
+  vxTestFailNextAllocation(nodeSize);
   EXPECT_EQ(m_handler->openMenu(kPopup, 0, 0, 5), vxErrNoMemory);
-  gFailSize = 0;
+  vxTestFailNextAllocation(0);
   EXPECT_EQ(m_handler->menuCount(), 1) << "nothing was linked";
-  gFailSize = nodeSize;
+  vxTestFailNextAllocation(nodeSize);
   EXPECT_EQ(m_handler->loadMenu(kBar), vxErrNoMemory);
-  gFailSize = 0;
+  vxTestFailNextAllocation(0);
   EXPECT_EQ(m_handler->menuCount(), 0);
   EXPECT_EQ(m_handler->loadMenu(kBar), 0) << "with memory again the menu opens";
 }
