@@ -204,9 +204,16 @@ VXStatus CVXFGraphics::drawBlobScaled(const VXBlob* blob, Int16 x, Int16 y, Int1
   return m_pipe->drawBlobScaled(blob, x, y, w, h, flags, pipeAlpha(alpha));
 }
 
+// Every image draw by id does nothing for an image that is not loaded and
+// reports no failure, as the forms that check the slot themselves do.
+bool CVXFGraphics::isImageLoaded(UInt16 imageId) {
+  const VXImage* image = vxGetImage(imageId, 0);
+  return image && image->m_loaded;
+}
+
 VXStatus CVXFGraphics::drawImageRotated(UInt16 imageId, Int16 centreX, Int16 centreY, UInt16 flags, UInt16 alpha,
                                         Int16 angle) {
-  if (!m_pipe) return vxErrNone;
+  if (!m_pipe || !isImageLoaded(imageId)) return vxErrNone;
   return m_pipe->drawImageRotatedById(imageId, centreX, centreY, flags, pipeAlpha(alpha), angle);
 }
 
@@ -224,12 +231,12 @@ VXStatus CVXFGraphics::drawImage(const VXImage* image, float srcX, float srcY, f
 
 VXStatus CVXFGraphics::drawImageRegion(UInt16 imageId, float srcX, float srcY, float w, float h, float dstX,
                                        float dstY, UInt16 alpha) {
-  if (!m_pipe) return vxErrNone;
+  if (!m_pipe || !isImageLoaded(imageId)) return vxErrNone;
   return m_pipe->drawImageRegionById(imageId, srcX, srcY, dstX, dstY, w, h, 0, alpha);
 }
 
 VXStatus CVXFGraphics::drawImageRect(UInt16 imageId, const VXRect* src, float dstX, float dstY, UInt16 alpha) {
-  if (!m_pipe || !src) return vxErrNone;
+  if (!m_pipe || !src || !isImageLoaded(imageId)) return vxErrNone;
   return m_pipe->drawImageRectById(imageId, src, dstX, dstY, 0, alpha);
 }
 
