@@ -572,10 +572,12 @@ VXStatus CVXFGadgetTable::streamValue(VXFStateStream* stream) {
 }
 
 VXStatus CVXFGadgetTable::streamState(VXFStateStream* stream) {
-  const VXStatus status = streamValue(stream);
-  if (status < 0) return status;
+  // The base part follows the rows even when they fail, as for every gadget
+  // with a value part.
+  const VXStatus own = streamValue(stream);
   const VXStatus base = CVXFGadget::streamState(stream);
-  return base < 0 ? base : VXStatus(vxErrNone);
+  if (base < 0) return base;
+  return own < 0 ? own : VXStatus(vxErrNone);
 }
 
 // ---------------------------------------------------------------- clone
