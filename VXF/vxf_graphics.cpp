@@ -1,5 +1,7 @@
 #include "VXF/vxf_graphics.h"
 
+#include "VXF/gadgets/vxf_gadget.h"
+
 #include <algorithm>
 #include <new>
 
@@ -439,13 +441,7 @@ VXStatus CVXFGraphics::drawImageDirty(const VXImage* image) {
 }
 
 VXStatus CVXFGraphics::fillDirtyRects(UInt16 rgb565) {
-  // Each channel's bits go to the top of a byte, and the top bits repeat
-  // below them so that full intensity stays 255.
-  UInt8 r = UInt8((rgb565 >> 11) << 3), g = UInt8(((rgb565 >> 5) & 63) << 2), b = UInt8((rgb565 & 31) << 3);
-  r = UInt8(r | (r >> 5));
-  g = UInt8(g | (g >> 5));
-  b = UInt8(b | (b >> 5));
-  const VXRGBColour colour = {255, r, g, b};
+  const VXRGBColour colour = vxfExpandColour565(rgb565);
   if (m_dirty.whole())
     return fillRect(0, 0, Int16(m_dirty.screenWidth()), Int16(m_dirty.screenHeight()), 0, kPipeOpaque, colour);
   for (const VXRect& rect : m_dirty.redrawRects()) fillRect(&rect, 0, kPipeOpaque, colour);

@@ -30,16 +30,7 @@ bool penInside(const CVXFGadget& g, Int16 x, Int16 y) {
 
 }  // namespace
 
-VXRGBColour vxfListColour(UInt16 colour) {
-  UInt8 out[4];
-  colour565ToRGBA(out, colour);
-  VXRGBColour c;
-  c.index = out[0];
-  c.r = out[1];
-  c.g = out[2];
-  c.b = out[3];
-  return c;
-}
+VXRGBColour vxfListColour(UInt16 colour) { return vxfExpandColour565(colour); }
 
 // ---------------------------------------------------------------- lifecycle
 

@@ -308,7 +308,8 @@ TEST_F(GraphicsTest, DirtyFillUsesTheFiveSixFiveColourOverTheScreen) {
       {0xF800, kRed},
       {0x07E0, kGreenPixel},
       {0xFFFF, kWhite},
-      {CVXFGraphics::makeColour565(0x84, 0x84, 0x84), 0x848484FF},
+      // Green's six bits 100001 widen to 10000110, as in every other colour.
+      {CVXFGraphics::makeColour565(0x84, 0x84, 0x84), 0x848684FF},
   };
   for (const Case& c : cases) {
     clearFrame();
