@@ -487,8 +487,7 @@ void CVXFMenuPopupFullScreen::tileDown(UInt16 image, Int16 x, Int16 y0, Int16 yE
   for (Int32 y = y0; y < yEnd; y += h) blob(image, x, Int16(y), alpha);
 }
 
-void CVXFMenuPopupFullScreen::drawBackdropBand(Int16 y, Int16 h) {
-  Int16 alpha = layerAlpha(m_record.alpha[0]);
+void CVXFMenuPopupFullScreen::drawBackdropBand(Int16 y, Int16 h, Int16 alpha) {
   UInt16 tile = m_style.words[13];
   Int16 sw = screenWidth();
   if (tile == 0xFFFF) {
@@ -584,11 +583,12 @@ void CVXFMenuPopupFullScreen::drawFrame() {
 void CVXFMenuPopupFullScreen::drawSeparator(Int16 y) {
   const UInt16* f = m_record.frameImages;
   Int16 rx = m_rect.topLeft.x, rw = m_rect.extent.x;
-  drawBackdropBand(y, m_separatorHeight);
+  // Separators break the panel into framed sections and stay opaque, the
+  // backdrop behind them too.
+  drawBackdropBand(y, m_separatorHeight, 255);
   Int16 hTL = blobHeight(f[vxfFrameTopLeft]);
   Int16 wTL = blobWidth(f[vxfFrameTopLeft]), wTR = blobWidth(f[vxfFrameTopRight]);
   Int16 edge = blobWidth(f[vxfFrameTop]);
-  // Separators break the panel into framed sections and stay opaque.
   blob(f[vxfFrameBottomLeft], rx, y, 255);
   blob(f[vxfFrameTopLeft], rx, Int16(y + hTL), 255);
   Int32 x = rx + wTL;
@@ -667,10 +667,12 @@ void CVXFMenuPopupFullScreen::drawItems() {
         blob(mark, Int16(m_rect.topLeft.x + m_checkX + (m_checkWidth - blobWidth(mark)) / 2),
              Int16(y + (m_rowHeight - blobHeight(mark)) / 2), alpha);
       }
-      if (disabled)
-        fill(Int16(m_rect.topLeft.x + m_insetLeft), Int16(y), Int16(m_rect.extent.x - m_insetH), m_rowHeight,
-             layerAlpha(m_record.alpha[2]), m_veilColour);
     }
+    // The veil has an alpha of its own: it covers a disabled row even when
+    // the row's text is not drawn.
+    if (disabled && rowDirty)
+      fill(Int16(m_rect.topLeft.x + m_insetLeft), Int16(y), Int16(m_rect.extent.x - m_insetH), m_rowHeight,
+           layerAlpha(m_record.alpha[2]), m_veilColour);
     bool divider = false;
     if (m_style.words[14] != 0xFFFF) {
       UInt16 next = nextShown(i);

@@ -80,7 +80,7 @@ class CVXFMenuPopupFullScreen : public CVXFMenuListBase<VXFFullScreenMenuItemTyp
   void startSwitchSlide(VXFFullScreenMenuItemType* item, bool turnedOn);
 
   void drawBackground();
-  void drawBackdropBand(Int16 y, Int16 h);
+  void drawBackdropBand(Int16 y, Int16 h, Int16 alpha);
   void drawFrame();
   void drawBackButton();
   void drawItems();
