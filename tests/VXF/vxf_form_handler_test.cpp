@@ -9,6 +9,7 @@
 
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_language.h"
+#include "support/storage_fixture.h"
 #include "support/vxf_form_fixtures.h"
 
 namespace {
@@ -281,6 +282,78 @@ TEST_F(FormStackStoreTest, TheRestoreStopsAtTheFirstMissingIndex) {
   VXDataNode in = readNode();
   EXPECT_EQ(world->handler()->restoreState(&in), vxErrNone);
   EXPECT_EQ(world->handler()->formCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+const UInt32 kStackCreator = vxFourCC("Qzmt");
+
+class FormStackDatabaseTest : public FormStackStoreTest {
+ protected:
+  void SetUp() override {
+    if (m_dir.empty()) m_dir = vxStorageAppDir();
+    FormStackStoreTest::SetUp();
+  }
+  std::string m_dir;
+};
+
+TEST_F(FormStackDatabaseTest, TheStackComesBackFromItsDatabase) {
+  openNamed(1000, "a");
+  VXTestForm* b = openNamed(1100, "b");
+  b->m_userData = 99;
+  openNamed(1200, "");  // no name: not saved
+  openNamed(1000, "keeper");
+  VXTestForm::log.clear();
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+  EXPECT_EQ(VXTestForm::log.front(), "a event 5");
+  EXPECT_EQ(VXTestForm::log.back(), "keeper event 6");
+
+  SetUp();
+  ASSERT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 1, 0xFFFF), vxErrNone);
+  ASSERT_EQ(world->handler()->formCount(), 3u);
+  EXPECT_STREQ(world->handler()->formAt(0)->name(), "a");
+  EXPECT_STREQ(world->handler()->formAt(1)->name(), "b");
+  EXPECT_EQ(world->handler()->formAt(1)->m_formId, 1100);
+  EXPECT_EQ(world->handler()->formAt(1)->m_userData, 99u);
+  EXPECT_STREQ(world->handler()->formAt(2)->name(), "keeper");
+  EXPECT_LT(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), 0)
+      << "removed after the load";
+}
+
+TEST_F(FormStackDatabaseTest, ARefusedRecordKeepsTheNamedFormOrClosesEverything) {
+  vxSetLanguage(1031);
+  SetUp();
+  openNamed(1000, "a");
+  openNamed(1100, "b");
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+
+  vxSetLanguage(1033);
+  SetUp();
+  openNamed(1200, "b");
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 1200), 4)
+      << "another language: the form kept stays";
+  ASSERT_EQ(world->handler()->formCount(), 1u);
+  EXPECT_EQ(world->handler()->topForm()->m_formId, 1200);
+
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), -4);
+  world->handler()->update();
+  EXPECT_EQ(world->handler()->formCount(), 0u) << "every form closes";
+}
+
+TEST_F(FormStackDatabaseTest, OnlyTheFirstReaderTakesUSEnglishUnderBritishEnglish) {
+  vxSetLanguage(0x409);
+  SetUp();
+  openNamed(1000, "a");
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+  vxSetLanguage(0x809);
+  SetUp();
+  EXPECT_EQ(world->handler()->loadFromDatabaseFallback(kStackCreator, "savedStack", 0, 0xFFFF), -4);
+  world->handler()->update();
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), vxErrNone);
+  EXPECT_EQ(world->handler()->formCount(), 1u);
+  vxSetLanguage(1033);
 }
 
 }  // namespace
