@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,6 +342,30 @@ TEST_F(FormStackDatabaseTest, ARefusedRecordKeepsTheNamedFormOrClosesEverything)
   EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), -4);
   world->handler()->update();
   EXPECT_EQ(world->handler()->formCount(), 0u) << "every form closes";
+}
+
+TEST_F(FormStackDatabaseTest, ARecordThatFailsItsCheckValueIsRefused) {
+  openNamed(1000, "a");
+  VXTestForm* b = openNamed(1100, "b");
+  b->m_userData = 0x01020304;
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+  // Change one byte of b's stored user data in the file.
+  std::string file;
+  for (const char* candidate : {"/savedStack.pdb", "/savedStack"}) {
+    if (vxStorageFileExists(m_dir + candidate)) file = m_dir + candidate;
+  }
+  ASSERT_FALSE(file.empty());
+  std::vector<UInt8> bytes = vxStorageReadFile(file);
+  const UInt8 needle[] = {1, 2, 3, 4};
+  auto at = std::search(bytes.begin(), bytes.end(), std::begin(needle), std::end(needle));
+  ASSERT_NE(at, bytes.end());
+  at[3] = 5;
+  vxStorageWriteFile(file, bytes);
+
+  SetUp();
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), -4);
+  world->handler()->update();
+  EXPECT_EQ(world->handler()->formCount(), 0u) << "the first form came back, the tampered one ended the load";
 }
 
 TEST_F(FormStackDatabaseTest, OnlyTheFirstReaderTakesUSEnglishUnderBritishEnglish) {
