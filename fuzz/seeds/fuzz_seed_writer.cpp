@@ -50,6 +50,25 @@ void rgb(VXByteWriter& w, UInt8 r, UInt8 g, UInt8 b) {
   w.u8(b);
 }
 
+// The frame and background alphas and colours of the boxed gadgets.
+void frameAndBack(VXByteWriter& w) {
+  w.u8(255);
+  rgb(w, 10, 20, 30);
+  w.u8(200);
+  rgb(w, 40, 50, 60);
+}
+
+// The scroll bar fields of the list, the table and the scroll text: four
+// arrow images, their alpha, the track's and the thumb's alpha and colour.
+void scrollBar(VXByteWriter& w) {
+  for (UInt16 image = 60; image < 64; ++image) w.u16(image);
+  w.u8(255);
+  w.u8(100);
+  rgb(w, 1, 2, 3);
+  w.u8(200);
+  rgb(w, 4, 5, 6);
+}
+
 // An image set of n images from first, and its alpha.
 void imageSet(VXByteWriter& w, UInt16 first, int n, UInt8 alpha) {
   for (int i = 0; i < n; ++i) w.u16(first == kNone ? kNone : UInt16(first + i));
@@ -133,20 +152,12 @@ void listRecord(VXByteWriter& w, UInt16 id, UInt8 flags) {
   writeGadgetHeader(w, header(id, vxfGadgetList));
   w.u16(3);  // width: layout index
   w.u16(6);  // height
-  w.u8(255);
-  rgb(w, 10, 20, 30);
-  w.u8(200);
-  rgb(w, 40, 50, 60);
+  frameAndBack(w);
   w.u8(128);
   rgb(w, 70, 80, 90);
   w.u8(flags);
   w.u16(1);  // smallest row height
-  for (UInt16 image = 60; image < 64; ++image) w.u16(image);
-  w.u8(255);
-  w.u8(100);
-  rgb(w, 1, 2, 3);
-  w.u8(200);
-  rgb(w, 4, 5, 6);
+  scrollBar(w);
 }
 
 void timerRecord(VXByteWriter& w, UInt16 id) {
@@ -166,34 +177,18 @@ void scrollTextRecord(VXByteWriter& w, UInt16 id) {
   w.u16(3);  // width: layout index
   w.u16(6);  // height
   w.u16(0);  // font
-  w.u8(255);
-  rgb(w, 10, 20, 30);
-  w.u8(200);
-  rgb(w, 40, 50, 60);
-  for (UInt16 image = 60; image < 64; ++image) w.u16(image);
-  w.u8(255);
-  w.u8(100);
-  rgb(w, 1, 2, 3);
-  w.u8(200);
-  rgb(w, 4, 5, 6);
+  frameAndBack(w);
+  scrollBar(w);
 }
 
 void tableRecord(VXByteWriter& w, UInt16 id) {
   writeGadgetHeader(w, header(id, vxfGadgetTable));
   w.u16(3);  // width: layout index
   w.u16(kNone);  // height from the rows
-  w.u8(255);
-  rgb(w, 10, 20, 30);
-  w.u8(200);
-  rgb(w, 40, 50, 60);
+  frameAndBack(w);
   w.u8(128);
   rgb(w, 70, 80, 90);
-  for (UInt16 image = 60; image < 64; ++image) w.u16(image);
-  w.u8(255);
-  w.u8(100);
-  rgb(w, 1, 2, 3);
-  w.u8(200);
-  rgb(w, 4, 5, 6);
+  scrollBar(w);
   w.u8(2);  // flags: scroll bar
   w.u8(3);  // rows shown
   w.u16(0);  // font
