@@ -234,6 +234,24 @@ TEST_F(FormStackStoreTest, AShorterStackSavedLaterLeavesNoOldFormsBehind) {
   EXPECT_EQ(root.FirstChildElement("form-2"), nullptr);
 }
 
+TEST_F(FormStackStoreTest, ASaveLeavesNoKeysOfAnEarlierSaveBehind) {
+  openNamed(1000, "a");
+  VXTestForm* b = openNamed(1100, "b");
+  b->m_userData = 5;
+  VXDataNode node = writeNode();
+  world->handler()->saveState(&node, 1000, 0);
+  // A value equal to its default is not written, so an old one left in the
+  // child would come back.
+  b->m_userData = 0;
+  world->handler()->saveState(&node, 1000, 0);
+
+  SetUp();
+  openNamed(1000, "a");
+  VXDataNode in = readNode();
+  ASSERT_EQ(world->handler()->restoreState(&in), vxErrNone);
+  EXPECT_EQ(world->handler()->topForm()->m_userData, 0u);
+}
+
 TEST_F(FormStackStoreTest, FormsSavedUnderAnotherLanguageAreDroppedUnlessTheyKeepThemselves) {
   vxSetLanguage(1031);
   SetUp();
