@@ -47,3 +47,9 @@ void vxGetStatusLevel(VXStatusLevel* out) {
 }
 
 UInt32 vxGetAvailableMemory() { return 0x400000; }
+
+void vxFormatBuildBanner(const char* first, const char* second) {
+  char banner[256];
+  std::snprintf(banner, sizeof banner, "%s %s %s %s", first ? first : "", second ? second : "", __DATE__, __TIME__);
+  vxDebugOutput(banner);
+}

@@ -44,3 +44,7 @@ void vxGetStatusLevel(VXStatusLevel* out);
 
 // Memory available to the program, in bytes: 4 MiB.
 UInt32 vxGetAvailableMemory();
+
+// Formats the core's build time and date with two application strings and
+// discards the result: it has no effect.
+void vxFormatBuildBanner(const char* first, const char* second);

@@ -1,6 +1,7 @@
 #include "KOR/vx_startup.h"
 
 #include "KOR/vx_app_config.h"
+#include "KOR/vx_device_queries.h"
 #include "KOR/vx_core_prefs.h"
 #include "KOR/vx_language.h"
 #include "KOR/vx_settings.h"
@@ -16,6 +17,7 @@ UInt32 gVXLastTick = 0;
 UInt8 gVXQuit = 0;
 UInt8 gVXShuttingDown = 0;
 UInt8 gVXSwapHold = 0;
+UInt8 gVXScreenCovered = 0;
 
 namespace {
 
@@ -72,6 +74,37 @@ void vxResetStartupState() {
   gVXQuit = 0;
   gVXShuttingDown = 0;
   gVXSwapHold = 0;
+  gVXScreenCovered = 0;
+}
+
+VXStatus vxRequestRestart() {
+  gVXSwapHold = 1;
+  const VXStatus status = vxfRequestRestart();
+  gVXSwapHold = 0;
+  return status;
+}
+
+Int16 vxRequestRedraw() { return gVXScreenCovered ? Int16(0) : vxfRedraw(); }
+
+void vxSetScreenCovered(UInt8 covered) { gVXScreenCovered = covered; }
+
+UInt8 vxIsScreenCovered() { return gVXScreenCovered; }
+
+Int16 vxShowErrorAlert(VXStatus status) {
+  if (vxfErrorAlertHook() != 2) return 1;
+  struct Alert {
+    VXStatus status;
+    UInt16 alertId;
+  };
+  static const Alert kAlerts[] = {{-17, 4010}, {-10, 4008}, {-9, 4007}, {-7, 4009}, {-2, 4005}};
+  if (status == vxErrBusy || status == vxErrDisplay) return 1;
+  for (const Alert& a : kAlerts) {
+    if (a.status != status) continue;
+    vxShowAlert(a.alertId);
+    return 1;
+  }
+  vxShowAlert(4006);
+  return 2;
 }
 
 VXStatus vxStartupPhase(UInt16 phase) {

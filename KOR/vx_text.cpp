@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "KOR/vx_app_config.h"
+#include "KOR/vx_resource.h"
+#include "KOR/vx_resource_manager.h"
 
 namespace {
 
@@ -172,6 +175,12 @@ void vxStrReplaceAll(char* text, const char* token, const char* replacement) {
     memcpy(buffer + head + replacementLength, found + tokenLength, tail + 1);
     memcpy(text, buffer, head + replacementLength + tail + 1);
   }
+}
+
+void vxStrReplaceTokens(char* text, const char* token, UInt16 stringId) {
+  std::unique_ptr<VXResource> resource(gVXResourceManager ? gVXResourceManager->getString(stringId) : nullptr);
+  const char* replacement = resource ? resource->text() : nullptr;
+  vxStrReplaceAll(text, token, replacement ? replacement : "");
 }
 
 void vxEscapeURLString(char* out, const char* in) {

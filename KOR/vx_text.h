@@ -50,6 +50,10 @@ Int16 vxStrNCompare(const char* a, const char* b, UInt32 n);
 // not made. The caller's buffer must hold the grown text.
 void vxStrReplaceAll(char* text, const char* token, const char* replacement);
 
+// The same with the text of string resource stringId as the replacement,
+// or nothing when the resource is missing.
+void vxStrReplaceTokens(char* text, const char* token, UInt16 stringId);
+
 // Escapes a text for a URL query: letters, digits and - * . / & = ? _ stay,
 // a space becomes "+", every other byte "%xx" in lower-case hexadecimal. out
 // must hold three bytes per input byte and the terminating zero.

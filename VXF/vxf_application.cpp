@@ -138,10 +138,11 @@ Int16 CVXFApplication::getForcedDisplayProfile(const DisplayProfile** out) {
 }
 
 VXStatus CVXFApplication::initDisplay() {
-  if (!m_displayMetrics) {
-    m_displayMetrics = new (std::nothrow) VXDisplayMetricsBase();
-    if (!m_displayMetrics) return fail(__LINE__, vxErrNoMemory);
-  }
+  // Every start begins with no profiles, so a restart does not add its
+  // profiles to the ones of the last start.
+  delete m_displayMetrics;
+  m_displayMetrics = new (std::nothrow) VXDisplayMetricsBase();
+  if (!m_displayMetrics) return fail(__LINE__, vxErrNoMemory);
   if (m_displayMetrics->loadProfiles(kDisplayMetricsResource) == vxErrNone) return vxErrNone;
 
   const DisplayProfile* table = nullptr;
@@ -474,3 +475,9 @@ CVXFForm* CVXFApplication::topForm() const {
   if (!m_ui || !m_ui->formHandler()) return nullptr;
   return m_ui->formHandler()->topForm();
 }
+
+UInt8 CVXFApplication::isPlatformActive() { return gVXAppActive; }
+
+UInt8 CVXFApplication::isScreenCovered() { return vxIsScreenCovered(); }
+
+void CVXFApplication::setScreenCovered(UInt8 covered) { vxSetScreenCovered(covered); }

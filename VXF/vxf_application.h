@@ -77,6 +77,13 @@ class CVXFApplication : public CVXFObject {
   // Hundredths of a second between frames, and the event timeout.
   void setTimeouts(Int16 timerTimeout, Int16 eventTimeout);
   void selectScaleFunctions(UInt16 displayCode);
+
+  // The platform's application-active flag.
+  static UInt8 isPlatformActive();
+  // The start-up shell's screen-covered flag: while it is set, redraw
+  // requests from the platform are ignored.
+  static UInt8 isScreenCovered();
+  static void setScreenCovered(UInt8 covered);
   // The top form of the stack; null without UI or forms.
   CVXFForm* topForm() const;
   VXFClassRegistry& classRegistry() { return m_registry; }

@@ -93,11 +93,12 @@ void VXFDirtyGrid::coverRect(const VXRect* rect) {
   const UInt16 c0 = cellX(x + m_cellWidth - 1), r0 = cellY(y + m_cellHeight - 1);
   UInt16 c1 = cellX(right + 1 - m_cellWidth), r1 = cellY(bottom + 1 - m_cellHeight);
   // The last column and row of cells reach past the screen's edge whenever 20
-  // does not divide its size; a rectangle that reaches the edge covers what
-  // is visible of them, else a full-screen form would never hide the forms
-  // below it.
-  if (right >= m_screenWidth) c1 = kLast;
-  if (bottom >= m_screenHeight) r1 = kLast;
+  // does not divide its size; a rectangle that reaches the edge from at or
+  // before their start covers what is visible of them, else a full-screen
+  // form would never hide the forms below it. One that starts inside them
+  // leaves part of the visible strip open and covers nothing there.
+  if (right >= m_screenWidth && x <= Int32(kLast) * m_cellWidth) c1 = kLast;
+  if (bottom >= m_screenHeight && y <= Int32(kLast) * m_cellHeight) r1 = kLast;
   if (c0 > c1 || r0 > r1) return;
   for (UInt16 c = c0; c <= c1; ++c)
     for (UInt16 r = r0; r <= r1; ++r) {

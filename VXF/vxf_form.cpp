@@ -19,6 +19,7 @@
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/menus/vxf_menu_handler.h"
+#include "VXF/vxf_state_stream.h"
 
 namespace {
 
@@ -601,6 +602,73 @@ VXStatus CVXFForm::restoreState(VXDataNode* node) {
   if (status < 0) return status;
   if (m_autoHeight) fitHeight();
   return vxErrNone;
+}
+
+VXStatus CVXFForm::writeState(VXFStateStream* stream) {
+  if (!stream) return vxErrNone;
+  UInt16 menuId = m_menuHandler ? m_menuHandler->getActiveMenuId() : kNone;
+  if (m_gadgetHandler) {
+    const VXStatus status = m_gadgetHandler->streamState(stream);
+    if (status < 0) return status;
+  }
+  VXStatus status = stream->fieldU16(&menuId, 1, 1);
+  if (status < 0) return status;
+  UInt32 userData = m_userData;
+  status = stream->fieldU32(&userData, 1, 1);
+  if (status < 0) return status;
+  status = streamState(stream);
+  return status < 0 ? status : VXStatus(vxErrNone);
+}
+
+UInt32 CVXFForm::measureState() {
+  VXFStateStream measure = vxfMakeStateStream(4, vxfStreamMeasure, nullptr, 0);
+  // The menu id and the user data.
+  measure.m_position = 6;
+  if (m_gadgetHandler) m_gadgetHandler->streamState(&measure);
+  streamState(&measure);
+  return measure.m_position;
+}
+
+VXStatus CVXFForm::readState(VXFStateStream* stream) {
+  if (!stream) return vxErrNone;
+  if (!m_gadgetHandler) return vxErrFailed;
+  // The record is read as writeState wrote it, at its own version: the
+  // handler's value part alone at an older version would take the handler's
+  // base fields for the menu id and the user data.
+  VXStatus status = m_gadgetHandler->streamState(stream);
+  if (status != vxErrNone) return status;
+  status = stream->fieldU16(&m_menuId, 1, 1);
+  if (status < 0) return status;
+  status = stream->fieldU32(&m_userData, 1, 1);
+  if (status < 0) return status;
+  status = streamState(stream);
+  if (status != vxErrNone) return status;
+  if (m_autoHeight) fitHeight();
+  return vxErrNone;
+}
+
+VXStatus CVXFForm::readStateFallback(VXFStateStream* stream) {
+  if (!stream) return vxErrNone;
+  if (!m_gadgetHandler) return vxErrFailed;
+  stream->m_checkpoint = stream->m_position;
+  while (stream->m_version > 0) {
+    VXStatus status = m_gadgetHandler->streamState(stream);
+    if (status == vxErrNone) {
+      status = stream->fieldU16(&m_menuId, 1, 1);
+      if (status == vxErrNone) status = stream->fieldU32(&m_userData, 1, 1);
+      if (status < 0) return status;
+      status = streamState(stream);
+    }
+    if (status == vxErrNone) {
+      if (m_autoHeight) fitHeight();
+      return vxErrNone;
+    }
+    if (status != vxErrFailed) return status;
+    // Written by an older version of the form: read it again as one.
+    stream->m_position = stream->m_checkpoint;
+    --stream->m_version;
+  }
+  return vxErrFailed;
 }
 
 void CVXFForm::afterGadgetChange() {

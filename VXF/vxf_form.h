@@ -158,6 +158,17 @@ class CVXFForm : public CVXFObject {
   void prepareDraw();
   VXStatus saveState(VXDataNode* node);
   VXStatus restoreState(VXDataNode* node);
+  // The binary form of the same state, for a stack saved in a database: the
+  // gadget handler's binary state, the menu id (UInt16), the user data
+  // (UInt32), then the form's own stream.
+  VXStatus writeState(VXFStateStream* stream);
+  // The bytes writeState takes at stream version 4.
+  UInt32 measureState();
+  // Reads what writeState wrote, at the stream's version.
+  VXStatus readState(VXFStateStream* stream);
+  // Reads at the stream's version, and on a -1 from the gadgets or the form
+  // goes back and tries one version lower, down to 1.
+  VXStatus readStateFallback(VXFStateStream* stream);
 
   CVXFGadget* getGadget(UInt16 id);
   const char* getGadgetText(UInt16 id);

@@ -7,8 +7,11 @@
 
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_language.h"
+#include "KOR/vx_settings_checksum.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_rsrc_database.h"
+#include "VXF/vxf_state_stream.h"
 
 namespace {
 
@@ -307,4 +310,157 @@ VXStatus CVXFFormHandler::restoreState(VXDataNode* node) {
     form->onFormEvent(&after);
   }
   return result;
+}
+
+// ---------------------------------------------------------------- the database form
+
+namespace {
+
+const char kSourceName[] = "vxf_form_handler";
+const UInt32 kSavedStackType = vxFourCC("USER");
+const UInt32 kSavedFormType = vxFourCC("Vfrm");
+const UInt16 kRecordVersion = 4;
+// Check value, record version, form id, name field, language.
+const UInt32 kRecordHeaderSize = 20;
+const UInt16 kUSEnglish = 0x409;
+const UInt16 kUKEnglish = 0x809;
+
+}  // namespace
+
+VXStatus CVXFFormHandler::saveToDatabase(UInt32 creator, const char* name) {
+  std::unique_ptr<CVXFRsrcDatabase> db(new (std::nothrow) CVXFRsrcDatabase());
+  if (!db) return reportFailure(kSourceName, 333, vxErrNoMemory);
+  // A stack saved before is replaced whole.
+  if (db->open(name, creator, kSavedStackType, false, false) == vxErrNone) db->remove();
+  VXStatus status = db->create(name, creator, kSavedStackType);
+  if (status < 0) return status;
+  status = db->open(name, creator, kSavedStackType, false, false);
+  if (status < 0) return status;
+  broadcast(vxfFormBeforeSave);
+  UInt16 index = 0;
+  for (VXFFormNode* node = m_bottom; node; node = node->up) {
+    CVXFForm* form = node->form;
+    if (form->m_closing || !form->isPersistent()) continue;
+    const UInt16 id = index++;
+    const UInt32 size = form->measureState() + kRecordHeaderSize;
+    const UInt8 placeholder = 0;
+    const UInt8* data = nullptr;
+    if (db->addResource(kSavedFormType, id, 1, &placeholder) >= 0 &&
+        db->resizeResource(kSavedFormType, id, size) >= 0) {
+      data = db->getResource(kSavedFormType, id);
+    }
+    status = vxErrStreamShort;
+    if (data) {
+      VXFStateStream out = vxfMakeStateStream(kRecordVersion, vxfStreamWriteDatabase, const_cast<UInt8*>(data), size);
+      out.m_database = db.get();
+      UInt32 check = 0;
+      UInt16 version = kRecordVersion;
+      UInt16 formId = form->m_formId;
+      char nameField[CVXFObject::kNameSize];
+      memcpy(nameField, form->name(), sizeof nameField);
+      UInt16 language = m_startupLanguage;
+      status = out.fieldU32(&check, 1, 1);
+      if (status == vxErrNone) status = out.fieldU16(&version, 1, 1);
+      if (status == vxErrNone) status = out.fieldU16(&formId, 1, 1);
+      if (status == vxErrNone) status = out.fieldString(CVXFObject::kNameSize, nameField, 1);
+      if (status == vxErrNone) status = out.fieldU16(&language, 1, 1);
+      if (status == vxErrNone) status = form->writeState(&out);
+      if (status == vxErrNone) {
+        status = db->putU32(const_cast<UInt8*>(data), 0, vxSettingsChecksum(data + 4, Int32(size - 4)));
+      }
+      // The core keeps no locks, so there is nothing to fail here.
+      db->releaseResource(kSavedFormType, id);
+    }
+    if (status < 0) {
+      db->remove();
+      return vxErrStreamShort;
+    }
+  }
+  db->close();
+  broadcast(vxfFormAfterSave);
+  return vxErrNone;
+}
+
+VXStatus CVXFFormHandler::loadFromDatabase(UInt32 creator, const char* name, UInt8 removeAfter,
+                                           UInt16 keepFormId) {
+  return loadDatabase(creator, name, removeAfter, keepFormId, false);
+}
+
+VXStatus CVXFFormHandler::loadFromDatabaseFallback(UInt32 creator, const char* name, UInt8 removeAfter,
+                                                   UInt16 keepFormId) {
+  return loadDatabase(creator, name, removeAfter, keepFormId, true);
+}
+
+bool CVXFFormHandler::loadRecord(VXFStateStream* in, const UInt8* data, UInt32 size, bool fallback) {
+  if (size < kRecordHeaderSize) return false;
+  CVXFDatabase* db = in->m_database;
+  if (db->getU32(data, 0) != vxSettingsChecksum(data + 4, Int32(size - 4))) return false;
+  in->m_position = 4;
+  UInt16 version = 0;
+  if (in->fieldU16(&version, 1, 1) < 0) return false;
+  in->m_version = version;
+  UInt16 formId = kNoForm;
+  char formName[CVXFObject::kNameSize + 1] = {};
+  UInt16 language = 0;
+  if (in->fieldU16(&formId, 1, 1) < 0 || in->fieldString(CVXFObject::kNameSize, formName, 1) < 0 ||
+      in->fieldU16(&language, 1, 1) < 0) {
+    return false;
+  }
+  // Only form classes are made from a saved stack.
+  const CVXFApplication* app = static_cast<CVXFApplication*>(findAncestor(vxfKindApplication));
+  CVXFForm* form = app ? app->classRegistry().createForm(formName) : nullptr;
+  if (!form) return false;
+  const bool sameLanguage = language == m_startupLanguage ||
+                            (!fallback && language == kUSEnglish && m_startupLanguage == kUKEnglish);
+  if (!sameLanguage && !form->m_keepAcrossLanguages) {
+    delete form;
+    return false;
+  }
+  if (openForm(formId, form, 0) < 0 || getTopFormId() != formId) return false;
+  VXFFormEvent before = {vxfFormBeforeRestore, 0, 0, nullptr};
+  form->onFormEvent(&before);
+  const VXStatus status = fallback ? form->readStateFallback(in) : form->readState(in);
+  if (status != vxErrNone) {
+    // A form that did not read back whole is not left half restored.
+    markClosing(form);
+    removeNode(m_top);
+    return false;
+  }
+  VXFFormEvent after = {vxfFormAfterRestore, 0, 0, nullptr};
+  form->onFormEvent(&after);
+  return true;
+}
+
+VXStatus CVXFFormHandler::loadDatabase(UInt32 creator, const char* name, UInt8 removeAfter, UInt16 keepFormId,
+                                       bool fallback) {
+  std::unique_ptr<CVXFRsrcDatabase> db(new (std::nothrow) CVXFRsrcDatabase());
+  if (!db) return reportFailure(kSourceName, fallback ? 454 : 611, vxErrNoMemory);
+  const VXStatus status = db->open(name, creator, kSavedStackType, false, false);
+  if (status < 0) return status;
+  for (UInt16 index = 0;; ++index) {
+    const UInt8* data = db->getResource(kSavedFormType, index);
+    const UInt32 size = data ? db->resourceSize(kSavedFormType, index) : 0;
+    if (size == 0) break;
+    VXFStateStream in = vxfMakeStateStream(kRecordVersion, vxfStreamReadDatabase, const_cast<UInt8*>(data), size);
+    in.m_database = db.get();
+    const bool loaded = loadRecord(&in, data, size, fallback);
+    db->releaseResource(kSavedFormType, index);
+    if (loaded) continue;
+    if (keepFormId != kNoForm && findNode(keepFormId)) {
+      for (VXFFormNode* node = m_bottom; node; node = node->up)
+        if (node->form->m_formId != keepFormId) markClosing(node->form);
+      update();
+      if (removeAfter) db->remove();
+      return 4;
+    }
+    db->close();
+    for (VXFFormNode* node = m_bottom; node; node = node->up) markClosing(node->form);
+    return -4;
+  }
+  if (removeAfter) {
+    db->remove();
+  } else {
+    db->close();
+  }
+  return vxErrNone;
 }

@@ -19,6 +19,8 @@ struct VXFFormNode {
   VXFFormNode* down;  // toward the bottom; null at the bottom
 };
 
+struct VXFStateStream;
+
 class CVXFFormHandler : public CVXFObject {
  public:
   CVXFFormHandler();
@@ -62,10 +64,29 @@ class CVXFFormHandler : public CVXFObject {
   // stack: 0 when all came back, -1 when any was dropped.
   VXStatus restoreState(VXDataNode* node);
 
+  // The same stack in a resource database of type "USER" (one "Vfrm"
+  // resource per named form, from the bottom up, each with a check value and
+  // the form's binary state): 0, -9 without memory for the database, the
+  // database's status when it cannot be made, -10 when a form's record
+  // cannot be written (the database is then removed).
+  VXStatus saveToDatabase(UInt32 creator, const char* name);
+  // Makes the saved forms again on top of the stack, reading each with
+  // CVXFForm::readState: 0 when all came back (the database is removed with
+  // removeAfter). On the first record that fails: when a form keepFormId is
+  // on the stack every other form is removed and the result is 4, else every
+  // form closes and the result is -4.
+  VXStatus loadFromDatabase(UInt32 creator, const char* name, UInt8 removeAfter, UInt16 keepFormId);
+  // The same, reading each form with CVXFForm::readStateFallback and without
+  // the British English exception of the language rule.
+  VXStatus loadFromDatabaseFallback(UInt32 creator, const char* name, UInt8 removeAfter, UInt16 keepFormId);
+
   UInt16 m_startupLanguage = 0;
 
  private:
   void removeNode(VXFFormNode* node);
+  VXStatus loadDatabase(UInt32 creator, const char* name, UInt8 removeAfter, UInt16 keepFormId, bool fallback);
+  // One saved record into a new form on the stack; false when it is refused.
+  bool loadRecord(VXFStateStream* stream, const UInt8* data, UInt32 size, bool fallback);
   VXFFormNode* findNode(UInt16 id) const;
   void markClosing(CVXFForm* form);
   void broadcast(UInt32 type);

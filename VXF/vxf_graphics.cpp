@@ -1,5 +1,7 @@
 #include "VXF/vxf_graphics.h"
 
+#include "VXF/gadgets/vxf_gadget.h"
+
 #include <algorithm>
 #include <new>
 
@@ -204,9 +206,16 @@ VXStatus CVXFGraphics::drawBlobScaled(const VXBlob* blob, Int16 x, Int16 y, Int1
   return m_pipe->drawBlobScaled(blob, x, y, w, h, flags, pipeAlpha(alpha));
 }
 
+// Every image draw by id does nothing for an image that is not loaded and
+// reports no failure, as the forms that check the slot themselves do.
+bool CVXFGraphics::isImageLoaded(UInt16 imageId) {
+  const VXImage* image = vxGetImage(imageId, 0);
+  return image && image->m_loaded;
+}
+
 VXStatus CVXFGraphics::drawImageRotated(UInt16 imageId, Int16 centreX, Int16 centreY, UInt16 flags, UInt16 alpha,
                                         Int16 angle) {
-  if (!m_pipe) return vxErrNone;
+  if (!m_pipe || !isImageLoaded(imageId)) return vxErrNone;
   return m_pipe->drawImageRotatedById(imageId, centreX, centreY, flags, pipeAlpha(alpha), angle);
 }
 
@@ -224,12 +233,12 @@ VXStatus CVXFGraphics::drawImage(const VXImage* image, float srcX, float srcY, f
 
 VXStatus CVXFGraphics::drawImageRegion(UInt16 imageId, float srcX, float srcY, float w, float h, float dstX,
                                        float dstY, UInt16 alpha) {
-  if (!m_pipe) return vxErrNone;
+  if (!m_pipe || !isImageLoaded(imageId)) return vxErrNone;
   return m_pipe->drawImageRegionById(imageId, srcX, srcY, dstX, dstY, w, h, 0, alpha);
 }
 
 VXStatus CVXFGraphics::drawImageRect(UInt16 imageId, const VXRect* src, float dstX, float dstY, UInt16 alpha) {
-  if (!m_pipe || !src) return vxErrNone;
+  if (!m_pipe || !src || !isImageLoaded(imageId)) return vxErrNone;
   return m_pipe->drawImageRectById(imageId, src, dstX, dstY, 0, alpha);
 }
 
@@ -432,13 +441,7 @@ VXStatus CVXFGraphics::drawImageDirty(const VXImage* image) {
 }
 
 VXStatus CVXFGraphics::fillDirtyRects(UInt16 rgb565) {
-  // Each channel's bits go to the top of a byte, and the top bits repeat
-  // below them so that full intensity stays 255.
-  UInt8 r = UInt8((rgb565 >> 11) << 3), g = UInt8(((rgb565 >> 5) & 63) << 2), b = UInt8((rgb565 & 31) << 3);
-  r = UInt8(r | (r >> 5));
-  g = UInt8(g | (g >> 5));
-  b = UInt8(b | (b >> 5));
-  const VXRGBColour colour = {255, r, g, b};
+  const VXRGBColour colour = vxfExpandColour565(rgb565);
   if (m_dirty.whole())
     return fillRect(0, 0, Int16(m_dirty.screenWidth()), Int16(m_dirty.screenHeight()), 0, kPipeOpaque, colour);
   for (const VXRect& rect : m_dirty.redrawRects()) fillRect(&rect, 0, kPipeOpaque, colour);

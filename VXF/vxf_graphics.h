@@ -155,6 +155,7 @@ class CVXFGraphics : public CVXFObject {
   VXStatus selectScreenVariant(Int16 count, const DisplayProfile* table, Int16* chosenCode);
 
  private:
+  static bool isImageLoaded(UInt16 imageId);
   VXStatus beforeRelease() { return vxErrNone; }
   CVXFApplication* application() const;
   CVXFFontManager* fontManager() const;

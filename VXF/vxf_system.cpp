@@ -6,7 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "KOR/vx_async_http.h"
 #include "KOR/vx_data_node.h"
+#include "KOR/vx_date_time.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_data_tree.h"
 #include "KOR/vx_device_queries.h"
 #include "KOR/vx_language.h"
@@ -175,3 +178,24 @@ UInt8 getStatusLevel() {
   vxGetStatusLevel(&status);
   return status.level;
 }
+
+CVXAsyncHttp* newHttpClient() {
+  const VXAsyncHttpFactory factory = vxGetAsyncHttpFactory();
+  return factory ? factory() : nullptr;
+}
+
+void formatBuildBanner(const char* first, const char* second) { vxFormatBuildBanner(first, second); }
+
+Int16 notHandledHook() { return 2; }
+void debugOutput(const char* text) { vxDebugOutput(text); }
+void formatDate(char* buffer, UInt32 size, UInt16 day, UInt16 month, UInt16 year) {
+  vxFormatDate(buffer, size, day, month, year);
+}
+void formatToday(char* buffer, UInt32 size) { vxFormatToday(buffer, size); }
+void formatTime(char* buffer, UInt32 size, UInt8 withSeconds) { vxFormatTime(buffer, size, withSeconds); }
+void getLocalDateTime(VXDateTime* out) { vxGetLocalDateTime(out); }
+void getStatusRecord(VXStatusLevel* out) { vxGetStatusLevel(out); }
+UInt32 getCreatorCode() { return vxGetCreatorCode(); }
+UInt32 getAvailableMemory() { return vxGetAvailableMemory(); }
+Int32 getDeviceClass() { return vxGetDeviceClass(); }
+UInt32 getDeviceId() { return vxGetDeviceId(); }

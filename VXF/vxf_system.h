@@ -13,6 +13,10 @@
 
 #include "KOR/vx_types.h"
 
+class CVXAsyncHttp;
+struct VXDateTime;
+struct VXStatusLevel;
+
 class VXDataNode;
 
 // Settings.
@@ -88,3 +92,21 @@ UInt16 getLanguage();
 void setLanguage(UInt16 language);
 bool getStatusFlag();
 UInt8 getStatusLevel();
+// The core's HTTP client factory: a new client the caller deletes, or null.
+CVXAsyncHttp* newHttpClient();
+// The core's build banner; it has no effect.
+void formatBuildBanner(const char* first, const char* second);
+
+// Forwards to the core for code that reaches it through the framework.
+// 2 (not handled): the answer of a hook that is never set.
+Int16 notHandledHook();
+void debugOutput(const char* text);
+void formatDate(char* buffer, UInt32 size, UInt16 day, UInt16 month, UInt16 year);
+void formatToday(char* buffer, UInt32 size);
+void formatTime(char* buffer, UInt32 size, UInt8 withSeconds);
+void getLocalDateTime(VXDateTime* out);
+void getStatusRecord(VXStatusLevel* out);
+UInt32 getCreatorCode();
+UInt32 getAvailableMemory();
+Int32 getDeviceClass();
+UInt32 getDeviceId();

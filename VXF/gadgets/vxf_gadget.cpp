@@ -33,23 +33,21 @@ VXRGBColour vxfExpandColour565(UInt16 colour) {
   const UInt8 b5 = colour & 0x1F;
   VXRGBColour out;
   out.index = 255;
+  // Each channel's top bits repeat below it, so 0 stays 0 and full
+  // intensity becomes 255, with every step in between evenly spaced.
   out.r = UInt8((r5 << 3) | (r5 >> 2));
-  // The focus and fill colours have always widened green this way; it stays
-  // so that stored colours look as they did.
-  out.g = UInt8((g6 << 2) | (g6 >> 3));
+  out.g = UInt8((g6 << 2) | (g6 >> 4));
   out.b = UInt8((b5 << 3) | (b5 >> 2));
   return out;
 }
 
 void colour565ToRGBA(UInt8* out, UInt16 colour) {
   if (!out) return;
-  const UInt8 r5 = (colour >> 11) & 0x1F;
-  const UInt8 g6 = (colour >> 5) & 0x3F;
-  const UInt8 b5 = colour & 0x1F;
-  out[0] = 255;
-  out[1] = UInt8((r5 << 3) | (r5 >> 2));
-  out[2] = UInt8((g6 << 2) | (g6 >> 4));
-  out[3] = UInt8((b5 << 3) | (b5 >> 2));
+  const VXRGBColour c = vxfExpandColour565(colour);
+  out[0] = c.index;
+  out[1] = c.r;
+  out[2] = c.g;
+  out[3] = c.b;
 }
 
 CVXFGadget::CVXFGadget() { setKind(vxfKindGadget, this); }

@@ -14,44 +14,14 @@ namespace {
 // Indexes of an image set.
 enum { kMuted = 0, kOn = 1, kTile = 2, kCap = 3 };
 
-UInt32 clampPercent(Int32 value) { return value < 0 ? 0u : value > 100 ? 100u : UInt32(value); }
-
 }  // namespace
 
 CVXFGadgetAudioSliderbar::CVXFGadgetAudioSliderbar() { setup(); }
 
-CVXFGadgetAudioSliderbar::CVXFGadgetAudioSliderbar(CVXFObject* parent) : CVXFGadget(parent) { setup(); }
+CVXFGadgetAudioSliderbar::CVXFGadgetAudioSliderbar(CVXFObject* parent) : CVXFGadgetSliderBase(parent) { setup(); }
 
 void CVXFGadgetAudioSliderbar::setup() {
-  setKind(vxfKindGadget, this);
-  setName("gdtASrbr");
-  m_focusable = 1;
-}
-
-Int16 CVXFGadgetAudioSliderbar::blobWidth(UInt16 id) const { return m_graphics ? m_graphics->getBlobWidth(id) : 0; }
-Int16 CVXFGadgetAudioSliderbar::blobHeight(UInt16 id) const {
-  return m_graphics ? m_graphics->getBlobHeight(id) : 0;
-}
-
-VXStatus CVXFGadgetAudioSliderbar::serialise(VXDataNode* node) {
-  const VXStatus status = CVXFGadget::serialise(node);
-  if (status < 0) return status;
-  Int32 value = Int32(m_value);
-  node->exchangeI32("m_value", &value, 0, 0);
-  m_value = UInt32(value);
-  return vxErrNone;
-}
-
-VXStatus CVXFGadgetAudioSliderbar::streamValue(VXFStateStream* stream) {
-  if (!stream) return vxErrNone;
-  return stream->fieldU32(&m_value, 1, 1);
-}
-
-VXStatus CVXFGadgetAudioSliderbar::streamState(VXFStateStream* stream) {
-  const VXStatus own = streamValue(stream);
-  const VXStatus base = CVXFGadget::streamState(stream);
-  if (base < 0) return base;
-  return own < 0 ? own : VXStatus(vxErrNone);
+  setupSlider("gdtASrbr");
 }
 
 VXStatus CVXFGadgetAudioSliderbar::init(const VXFGadgetParams* params) {
@@ -84,10 +54,8 @@ void CVXFGadgetAudioSliderbar::layout() {
 }
 
 void CVXFGadgetAudioSliderbar::setValue(UInt32 value) {
-  m_value = clampPercent(Int32(value));
-  m_committedValue = m_value;
+  commitValue(value);
   m_on = m_value > 0 ? 1 : 0;
-  invalidate();
 }
 
 void CVXFGadgetAudioSliderbar::postValue() {
@@ -100,24 +68,13 @@ void CVXFGadgetAudioSliderbar::postValue() {
   m_parentHandler->postGadgetEvent(event);
 }
 
-VXFEventResult CVXFGadgetAudioSliderbar::handleKey(UInt16 key, UInt8 down) {
-  if (!down) return vxfNotHandled;
-  if (key != vxKeyLeft && key != vxKeyRight) return vxfNotHandled;
-  const Int32 delta = key == vxKeyLeft ? -Int32(m_step) : Int32(m_step);
-  setValue(UInt32(Int32(m_value) + delta));
-  postValue();
-  return vxfHandled;
-}
-
 VXFEventResult CVXFGadgetAudioSliderbar::handlePen(UInt32 action, Int16 x, Int16 y) {
   if (action == vxPenCancel) {
-    if (m_value == m_committedValue) return vxfNotHandled;
+    if (!revertPen()) return vxfNotHandled;
     m_pressed = 0;
-    m_value = m_committedValue;
-    postValue();
     return vxfHandled;
   }
-  if (action != vxPenDown && action != vxPenMove && action != vxPenUp) return vxfNotHandled;
+  if (!isTrackedPen(action)) return vxfNotHandled;
   if (y < m_y || y > m_y + m_h) return vxfNotHandled;
   const Int32 iconW = blobWidth(m_normalImages[kMuted]);
   if (x >= m_x && x <= m_x + iconW) {
@@ -166,13 +123,11 @@ void CVXFGadgetAudioSliderbar::draw(const VXRect& r, UInt8 alpha) {
     ownAlpha = m_pressedAlpha;
   }
   if (set[kMuted] == 0xFFFF) return;
-  Int32 a = Int32(alpha) + ownAlpha - 255;
-  if (a < 0) a = 0;
-  if (a > 255) a = 255;
+  const UInt16 a = drawAlpha(alpha, ownAlpha);
   const Int16 x = Int16(r.topLeft.x + m_padding);
   const Int16 y = Int16(r.topLeft.y + m_padding);
   const Int32 iconW = blobWidth(m_normalImages[kMuted]);
-  m_graphics->drawBlob(m_on ? set[kOn] : set[kMuted], x, y, 0, UInt16(a));
+  m_graphics->drawBlob(m_on ? set[kOn] : set[kMuted], x, y, 0, a);
   const Int32 tx = x + iconW;
   const Int32 capX = r.topLeft.x + r.extent.x - m_padding - blobWidth(set[kCap]);
   const Int32 tileW = blobWidth(set[kTile]);
@@ -180,14 +135,14 @@ void CVXFGadgetAudioSliderbar::draw(const VXRect& r, UInt8 alpha) {
   m_graphics->pushClipRect(Int16(tx), y, Int16(capX - tx), blobHeight(set[kTile]));
   // A missing tile has no width and would never advance.
   if (tileW > 0) {
-    for (Int32 px = tx; px < capX; px += tileW) m_graphics->drawBlob(set[kTile], Int16(px), y, 0, UInt16(a));
+    for (Int32 px = tx; px < capX; px += tileW) m_graphics->drawBlob(set[kTile], Int16(px), y, 0, a);
   }
   m_graphics->popClipRect();
   m_graphics->flush();
-  m_graphics->drawBlob(set[kCap], Int16(capX), y, 0, UInt16(a));
+  m_graphics->drawBlob(set[kCap], Int16(capX), y, 0, a);
   const Int32 kw = blobWidth(m_knobImage);
   const Int32 kx = tx - kw / 2 + Int32(m_value) * (m_w - iconW - kw) / 100;
-  m_graphics->drawBlob(m_knobImage, Int16(kx), y, 0, UInt16(a));
+  m_graphics->drawBlob(m_knobImage, Int16(kx), y, 0, a);
 }
 
 CVXFGadget* CVXFGadgetAudioSliderbar::clone(CVXFObject* newParent, UInt16 idOffset, CVXFGadget* target) {
@@ -205,9 +160,7 @@ CVXFGadget* CVXFGadgetAudioSliderbar::clone(CVXFObject* newParent, UInt16 idOffs
   copy->m_pressedAlpha = m_pressedAlpha;
   copy->m_focusedAlpha = m_focusedAlpha;
   copy->m_trackLength = m_trackLength;
-  copy->m_knobImage = m_knobImage;
-  copy->m_step = m_step;
-  copy->m_committedValue = m_committedValue;
+  copySliderFields(copy);
   copy->m_on = m_on;
   copy->m_unmuteValue = m_unmuteValue;
   cloneBase(newParent, idOffset, copy);

@@ -5,17 +5,14 @@
 // that hears it sets the volume.
 #pragma once
 
-#include "VXF/gadgets/vxf_gadget.h"
+#include "VXF/gadgets/vxf_gadget_slider_base.h"
 
-class CVXFGadgetAudioSliderbar : public CVXFGadget {
+class CVXFGadgetAudioSliderbar : public CVXFGadgetSliderBase {
  public:
   CVXFGadgetAudioSliderbar();
   explicit CVXFGadgetAudioSliderbar(CVXFObject* parent);
 
-  VXStatus serialise(VXDataNode* node) override;
-  VXStatus streamState(VXFStateStream* stream) override;
   VXStatus init(const VXFGadgetParams* params) override;
-  VXFEventResult handleKey(UInt16 key, UInt8 navFlag) override;
   VXFEventResult handlePen(UInt32 action, Int16 x, Int16 y) override;
   void draw(const VXRect& rect, UInt8 alpha) override;
   void drawFocus(const VXRect& rect) override;
@@ -24,13 +21,12 @@ class CVXFGadgetAudioSliderbar : public CVXFGadget {
   void setValue(UInt32 value) override;
   void setText(const char*) override {}
   CVXFGadget* getGadget() override { return this; }
-  VXStatus streamValue(VXFStateStream* stream) override;
   CVXFGadget* clone(CVXFObject* newParent, UInt16 idOffset, CVXFGadget* target) override;
   // The value the icon restores when it turns the sound back on.
   virtual void setUnmuteValue(UInt8 value) { m_unmuteValue = value; }
   virtual void reservedAudioSliderSlot() {}
 
-  void postValue();
+  void postValue() override;
 
   UInt8 m_pressed = 0;
   UInt16 m_normalImages[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
@@ -40,16 +36,11 @@ class CVXFGadgetAudioSliderbar : public CVXFGadget {
   UInt8 m_pressedAlpha = 255;
   UInt8 m_focusedAlpha = 255;
   UInt16 m_trackLength = 0xFFFF;
-  UInt16 m_knobImage = 0xFFFF;
-  UInt8 m_step = 25;
-  UInt32 m_committedValue = 0;
   UInt8 m_on = 1;
   UInt8 m_unmuteValue = 50;
 
  private:
   void setup();
-  Int16 blobWidth(UInt16 id) const;
-  Int16 blobHeight(UInt16 id) const;
 };
 
 // The creator of audio slider records (type 16).

@@ -42,12 +42,7 @@ VXStatus CVXFGadgetButton::streamValue(VXFStateStream* stream) {
   char* text = nullptr;
   status = vxfStreamGadgetText(stream, m_pText, &text);
   if (status < 0) return status;
-  const bool reading = stream->m_mode == vxfStreamReadMemory || stream->m_mode == vxfStreamReadDatabase;
-  if (!reading) {
-    setText(m_pText);
-  } else if (text) {
-    setText(text);
-  }
+  vxfApplyStreamedText(this, stream, text);
   delete[] text;
   return vxErrNone;
 }

@@ -23,10 +23,6 @@ constexpr Int32 kTapSlop = 5;
 
 Int32 absValue(Int32 v) { return v < 0 ? -v : v; }
 
-bool isReading(const VXFStateStream* stream) {
-  return stream->m_mode == vxfStreamReadMemory || stream->m_mode == vxfStreamReadDatabase;
-}
-
 }  // namespace
 
 CVXFGadgetCheckbox::CVXFGadgetCheckbox() { setup(); }
@@ -76,7 +72,7 @@ VXStatus CVXFGadgetCheckbox::streamValue(VXFStateStream* stream) {
   char* text = nullptr;
   status = vxfStreamGadgetText(stream, m_pText, &text);
   if (status < 0) return status;
-  if (isReading(stream) && text) setText(text);
+  vxfApplyStreamedText(this, stream, text);
   delete[] text;
   return vxErrNone;
 }

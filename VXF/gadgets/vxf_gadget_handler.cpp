@@ -17,6 +17,7 @@
 #include "VXF/gadgets/vxf_gadget_graphic.h"
 #include "VXF/gadgets/vxf_gadget_keyboard.h"
 #include "VXF/gadgets/vxf_gadget_label.h"
+#include "VXF/gadgets/vxf_gadget_row_fields.h"
 #include "VXF/gadgets/vxf_gadget_textentry.h"
 #include "VXF/gadgets/vxf_gadget_timer.h"
 #include "VXF/gadgets/vxf_gadget_url.h"
@@ -26,6 +27,7 @@
 #include "VXF/gadgets/vxf_gadget_audioslider.h"
 #include "VXF/gadgets/vxf_gadget_slider.h"
 #include "VXF/gadgets/vxf_gadget_spinner.h"
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
@@ -554,6 +556,82 @@ void CVXFGadgetHandler::fillNextRowParams(VXFGadgetParams* params, UInt16 id, UI
   params->vAnchor.position = m_tail ? Int16(m_tail->gadget->m_y + m_tail->gadget->m_h) : Int16(0);
 }
 
+// The gadget added with its parameters, or null (the handler frees a gadget
+// whose set-up fails).
+template <class Gadget>
+Gadget* appended(CVXFGadgetHandler* handler, const VXFGadgetParams& params, Gadget* gadget) {
+  if (!gadget) return nullptr;
+  return handler->addGadget(&params, gadget) == vxErrNone ? gadget : nullptr;
+}
+
+CVXFGadget* CVXFGadgetHandler::appendButton(UInt16 id, UInt32 alignment, const UInt16 normal[4],
+                                            const UInt16 pressed[4], UInt16 fontId, const char* text,
+                                            UInt16 minWidth) {
+  if (!normal || !pressed) return nullptr;
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetButton;
+  vxfFillButtonRowFields(&params.typeFields.button, normal, pressed, fontId, text, minWidth);
+  return appended(this, params, new (std::nothrow) CVXFGadgetButton(this));
+}
+
+CVXFGadget* CVXFGadgetHandler::appendCheckbox(UInt16 id, UInt32 alignment, UInt16 groupId, const UInt16 images[3],
+                                              UInt16 gap, UInt16 fontId, const char* text) {
+  if (!images) return nullptr;
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetCheckbox;
+  vxfFillCheckboxRowFields(&params.typeFields.checkbox, groupId, images, gap, fontId, text, 0xFFFF);
+  return appended(this, params, new (std::nothrow) CVXFGadgetCheckbox(this));
+}
+
+CVXFGadget* CVXFGadgetHandler::appendGraphic(UInt16 id, UInt32 alignment, UInt16 imageId, UInt8 alpha) {
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetGraphic;
+  params.typeFields.graphic.imageId = imageId;
+  params.typeFields.graphic.alpha = alpha;
+  params.typeFields.graphic.width = 0xFFFF;
+  params.typeFields.graphic.height = 0xFFFF;
+  return appended(this, params, new (std::nothrow) CVXFGadgetGraphic(this));
+}
+
+CVXFGadget* CVXFGadgetHandler::appendLabel(UInt16 id, UInt32 alignment, UInt16 fontId, const char* text) {
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetLabel;
+  // Without a font manager the label takes the room and follows its text.
+  VXRect size = {{0, 0}, {Int16(0xFFFF), Int16(0xFFFF)}};
+  if (m_fontManager && text) {
+    UInt16 longest = 0;
+    m_fontManager->measureWrapped(text, fontId, m_w, &size, &longest, nullptr, 0xFFFF);
+  }
+  params.typeFields.label.text = const_cast<char*>(text);
+  params.typeFields.label.width = UInt16(size.extent.x);
+  params.typeFields.label.height = UInt16(size.extent.y);
+  params.typeFields.label.fontId = fontId;
+  return appended(this, params, new (std::nothrow) CVXFGadgetLabel(this));
+}
+
+CVXFGadgetHandler* CVXFGadgetHandler::appendHandler(UInt16 id, UInt32 alignment, const UInt16 frameImages[8],
+                                                    UInt8 frameAlpha, UInt16 width, UInt16 height) {
+  VXFGadgetParams params;
+  fillNextRowParams(&params, id, alignment);
+  params.type = vxfGadgetHandler;
+  VXFHandlerFields& f = params.typeFields.handler;
+  for (int i = 0; i < 8; ++i) f.frameImages[i] = frameImages ? frameImages[i] : UInt16(0xFFFF);
+  f.frameAlpha = frameAlpha;
+  f.titleFont = 0xFFFF;
+  f.titleAlpha = 0;
+  f.titleStringId = 0xFFFF;
+  f.fillAlpha = 0;
+  f.fillColour = 0;
+  f.width = width;
+  f.height = height;
+  f.childCount = 0;
+  return appended(this, params, new (std::nothrow) CVXFGadgetHandler(this));
+}
+
 UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                               UInt16 focusColour, UInt8 focusAlpha) {
   if (!record.has(54)) return 0;
@@ -580,11 +658,7 @@ UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
   if (!record.ok()) return 0;
   CVXFGadgetHandler* nested = new (std::nothrow) CVXFGadgetHandler(handler);
   UInt32 used = 54;
-  if (!nested) {
-    // The children cannot be placed, but their bytes must still be passed.
-    return 0;
-  }
-  if (handler->addGadget(&params, nested) != vxErrNone) {
+  if (!nested || handler->addGadget(&params, nested) != vxErrNone) {
     // Without a home for the children they are read into a scratch handler
     // so that the records after them are found; it is dropped at once.
     CVXFGadgetHandler scratch(handler);
@@ -849,6 +923,7 @@ VXFEventResult CVXFGadgetHandler::handleKey(UInt16 key, UInt8 navFlag) {
     } else {
       return vxfNotHandled;
     }
+    resetFastFrames();
     invalidateArea();
     return vxfHandled;
   }
@@ -865,7 +940,8 @@ UInt16 CVXFGadgetHandler::mapKeyboardKey(UInt16 key, UInt8 navFlag) const {
   return static_cast<const CVXFGadgetKeyboard*>(m_keyboard)->mapKey(key, navFlag);
 }
 
-CVXFGadget* CVXFGadgetHandler::walkLinks(CVXFGadget* from, UInt16 dir, int* steps, CVXFGadget** last) const {
+CVXFGadget* CVXFGadgetHandler::walkLinks(CVXFGadget* from, CVXFGadget* focused, UInt16 dir, int* steps,
+                                         CVXFGadget** last) const {
   CVXFGadget* current = from;
   *last = from;
   while (*steps < kMaxSteps) {
@@ -874,7 +950,9 @@ CVXFGadget* CVXFGadgetHandler::walkLinks(CVXFGadget* from, UInt16 dir, int* step
     if (id == 0xFFFF) return nullptr;
     CVXFGadget* next = getGadget(id);
     if (!next) return nullptr;
-    if (next == from) return next;
+    // Coming back to the focused gadget ends the walk there, even when a
+    // second walk set out from elsewhere.
+    if (next == focused) return next;
     if (next->isEnabled() && next->m_visible) return next;
     current = next;
     *last = next;
@@ -896,14 +974,14 @@ VXFEventResult CVXFGadgetHandler::navigate(UInt16 key, UInt8 navFlag) {
     tabbing = true;
     const UInt16 first = key == vxKeyTab ? vxfLinkRight : vxfLinkLeft;
     const UInt16 second = key == vxKeyTab ? vxfLinkDown : vxfLinkUp;
-    target = walkLinks(focused, first, &steps, &last);
-    if (!target && last) target = walkLinks(last, second, &steps, &last);
+    target = walkLinks(focused, focused, first, &steps, &last);
+    if (!target && last) target = walkLinks(last, focused, second, &steps, &last);
   } else {
     UInt16 dir = vxfLinkUp;
     if (key == vxKeyLeft) dir = vxfLinkLeft;
     if (key == vxKeyRight) dir = vxfLinkRight;
     if (key == vxKeyDown) dir = vxfLinkDown;
-    target = walkLinks(focused, dir, &steps, &last);
+    target = walkLinks(focused, focused, dir, &steps, &last);
   }
   if (!target) return own;
   const UInt8 scroll = tabbing ? 1 : (target->m_y != focused->m_y ? 1 : 0);
@@ -1355,7 +1433,9 @@ void CVXFGadgetHandler::updateScrollbar() {
   const double c = contentExtent();
   const double s = scrollExtent();
   const double o = scrollOffset();
-  double f = 0;
+  // Content exactly as long as the view has nothing to scroll through, yet
+  // it can be pulled past either end: the bar then stands at that end.
+  double f = o < 0 ? 1 : 0;
   if (s != c) f = -o / (s - c);
   if (f < 0) f = 0;
   if (f > 1) f = 1;
@@ -1471,6 +1551,7 @@ void CVXFGadgetHandler::growViewport(Int16 top, Int16 bottom, Int16 left, Int16 
 void CVXFGadgetHandler::scrollBy(Int16 dx, Int16 dy) {
   if (!m_scrolling) return;
   setScrollOffset(scrollOffset() + (m_vertical ? dy : dx));
+  resetFastFrames();
   invalidateArea();
 }
 
@@ -1478,6 +1559,7 @@ void CVXFGadgetHandler::scrollTo(Int16 x, Int16 y, UInt8 clamp) {
   Int32 offset = -(m_vertical ? y : x);
   if (clamp && contentExtent() - offset > scrollExtent()) offset = contentExtent() - scrollExtent();
   setScrollOffset(offset);
+  resetFastFrames();
   invalidateArea();
 }
 
@@ -1491,8 +1573,7 @@ void CVXFGadgetHandler::scrollIntoView(Int16 x, Int16 y, Int16 w, Int16 h) {
   if (!m_scrolling) {
     if (!m_parentHandler) return;
     CVXFGadgetHandler* parent = m_parentHandler;
-    const Int16 parentScroll = parent->m_vertical ? parent->m_scroll.extent.y : parent->m_scroll.extent.x;
-    if (parentScroll <= m_h) {
+    if (parent->m_scroll.extent.y <= m_h) {
       parent->scrollIntoView(Int16(x + m_contentRect.topLeft.x), Int16(y + m_contentRect.topLeft.y), w, h);
     } else {
       parent->scrollIntoView(x, y, m_w, Int16(m_h - y));
@@ -1500,6 +1581,7 @@ void CVXFGadgetHandler::scrollIntoView(Int16 x, Int16 y, Int16 w, Int16 h) {
     return;
   }
   invalidateArea();
+  const VXPoint before = m_scroll.topLeft;
   if (m_vertical) {
     if (y < -m_scroll.topLeft.y) {
       m_scroll.topLeft.y = clampToInt16(-Int32(y));
@@ -1513,6 +1595,7 @@ void CVXFGadgetHandler::scrollIntoView(Int16 x, Int16 y, Int16 w, Int16 h) {
       m_scroll.topLeft.x = clampToInt16(Int32(m_contentRect.extent.x) - x - w);
     }
   }
+  if (m_scroll.topLeft.x != before.x || m_scroll.topLeft.y != before.y) resetFastFrames();
 }
 
 // ---------------------------------------------------------------- state

@@ -103,6 +103,22 @@ class CVXFGadgetHandler : public CVXFGadget {
   VXFRecordScale recordScale() const;
   void fillNextRowParams(VXFGadgetParams* params, UInt16 id, UInt32 alignment) const;
 
+  // --- gadgets built by code below the last child; each returns the new
+  // gadget, or null when it could not be made or set up.
+  // normal and pressed: three images and an alpha each.
+  CVXFGadget* appendButton(UInt16 id, UInt32 alignment, const UInt16 normal[4], const UInt16 pressed[4],
+                           UInt16 fontId, const char* text, UInt16 minWidth);
+  // images: the unchecked and checked images and their alpha.
+  CVXFGadget* appendCheckbox(UInt16 id, UInt32 alignment, UInt16 groupId, const UInt16 images[3], UInt16 gap,
+                             UInt16 fontId, const char* text);
+  CVXFGadget* appendGraphic(UInt16 id, UInt32 alignment, UInt16 imageId, UInt8 alpha);
+  // A label as wide and tall as its text wrapped to the handler's width.
+  CVXFGadget* appendLabel(UInt16 id, UInt32 alignment, UInt16 fontId, const char* text);
+  // frameImages: the eight frame images (top-left first, clockwise), or null
+  // for no frame; a height of 0xFFFF fits the children.
+  CVXFGadgetHandler* appendHandler(UInt16 id, UInt32 alignment, const UInt16 frameImages[8], UInt8 frameAlpha,
+                                   UInt16 width, UInt16 height);
+
   // --- input and focus
   VXFEventResult navigate(UInt16 key, UInt8 navFlag);
   void setFocus(UInt16 id, UInt8 scrollIntoView);
@@ -212,7 +228,7 @@ class CVXFGadgetHandler : public CVXFGadget {
   Int32 distanceIntoRange() const;
   void postScrollRest();
   VXFEventResult dispatchPen(UInt32 action, Int16 x, Int16 y);
-  CVXFGadget* walkLinks(CVXFGadget* from, UInt16 dir, int* steps, CVXFGadget** last) const;
+  CVXFGadget* walkLinks(CVXFGadget* from, CVXFGadget* focused, UInt16 dir, int* steps, CVXFGadget** last) const;
   CVXFGadget* findFirstFocusableWithKey(UInt32* key) const;
   VXFGadgetNode* nextFocusableIn(UInt16 id, UInt8* found) const;
   VXFGadgetNode* firstFocusableFrom(const VXFGadgetNode* start) const;

@@ -59,20 +59,26 @@ VXStatus vxfStreamGadgetText(VXFStateStream* stream, const char* current, char**
   return vxErrNone;
 }
 
+void vxfApplyStreamedText(CVXFGadget* gadget, const VXFStateStream* stream, const char* text) {
+  const bool reading = stream->m_mode == vxfStreamReadMemory || stream->m_mode == vxfStreamReadDatabase;
+  if (reading) {
+    if (text) gadget->setText(text);
+    return;
+  }
+  // setText frees the old text first: it gets a copy of it.
+  const char* current = gadget->m_pText;
+  char* same = current ? new (std::nothrow) char[std::strlen(current) + 1] : nullptr;
+  if (same) std::strcpy(same, current);
+  gadget->setText(same);
+  delete[] same;
+}
+
 VXStatus CVXFGadgetLabel::streamValue(VXFStateStream* stream) {
   if (!stream) return vxErrNone;
   char* text = nullptr;
   const VXStatus status = vxfStreamGadgetText(stream, m_pText, &text);
   if (status < 0) return status;
-  const bool reading = stream->m_mode == vxfStreamReadMemory || stream->m_mode == vxfStreamReadDatabase;
-  if (!reading) {
-    char* same = m_pText ? new (std::nothrow) char[std::strlen(m_pText) + 1] : nullptr;
-    if (same) std::strcpy(same, m_pText);
-    setText(same);
-    delete[] same;
-  } else if (text) {
-    setText(text);
-  }
+  vxfApplyStreamedText(this, stream, text);
   delete[] text;
   return vxErrNone;
 }

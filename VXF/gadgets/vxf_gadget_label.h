@@ -51,6 +51,10 @@ UInt32 vxfCreateLabelGadget(CVXFGadgetHandler* handler, VXByteReader& record, UI
 // all from stream version 1 on. Reading hands a new[] text to *text (null
 // when the stored length is 0).
 VXStatus vxfStreamGadgetText(VXFStateStream* stream, const char* current, char** text);
+// After the text part: a text read is set on the gadget; when writing or
+// measuring the gadget's own text is set again, so it measures as after a
+// read.
+void vxfApplyStreamedText(CVXFGadget* gadget, const VXFStateStream* stream, const char* text);
 
 // The fields of the record after its header, for the resource compiler.
 struct VXFRecordLayout;

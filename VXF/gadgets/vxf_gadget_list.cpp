@@ -1,4 +1,5 @@
 #include "VXF/gadgets/vxf_gadget_list.h"
+#include "VXF/gadgets/vxf_gadget_row_fields.h"
 
 #include <cstring>
 #include <new>
@@ -30,16 +31,7 @@ bool penInside(const CVXFGadget& g, Int16 x, Int16 y) {
 
 }  // namespace
 
-VXRGBColour vxfListColour(UInt16 colour) {
-  UInt8 out[4];
-  colour565ToRGBA(out, colour);
-  VXRGBColour c;
-  c.index = out[0];
-  c.r = out[1];
-  c.g = out[2];
-  c.b = out[3];
-  return c;
-}
+VXRGBColour vxfListColour(UInt16 colour) { return vxfExpandColour565(colour); }
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -84,17 +76,8 @@ VXStatus CVXFGadgetList::makeItemHandler() {
 }
 
 void CVXFGadgetList::scrollBarMetrics() {
-  const Int16 upW = m_graphics ? m_graphics->getBlobWidth(m_upImage) : 0;
-  const Int16 upH = m_graphics ? m_graphics->getBlobHeight(m_upImage) : 0;
-  const Int16 downH = m_graphics ? m_graphics->getBlobHeight(m_downImage) : 0;
-  m_scrollBarWidth = UInt16(upW);
-  m_scrollBarX = UInt16(m_w - upW);
-  m_itemWidth = UInt16(m_w - upW - 2 * m_padding);
-  m_trackTop = UInt16(upH);
-  m_trackBottom = UInt16(m_h - downH);
-  // Arrows that fill the list leave no track rather than a negative one.
-  const Int32 length = Int32(Int16(m_trackBottom)) - Int32(m_trackTop);
-  m_trackLength = UInt16(length > 0 ? length : 0);
+  placeScrollBar(m_graphics, m_w, m_h);
+  m_itemWidth = UInt16(m_w - m_scrollBarWidth - 2 * m_padding);
 }
 
 VXStatus CVXFGadgetList::init(const VXFGadgetParams* params) {
@@ -125,17 +108,9 @@ VXStatus CVXFGadgetList::init(const VXFGadgetParams* params) {
     m_selectColour = f.selectColour;
     m_selectAlpha = f.selectAlpha;
     m_minRowHeight = f.minRowHeight;
-    m_upImage = f.upImage;
-    m_upPressedImage = f.upPressedImage;
-    m_downImage = f.downImage;
-    m_downPressedImage = f.downPressedImage;
-    m_arrowAlpha = f.arrowAlpha;
-    m_trackColour = f.trackColour;
-    m_trackAlpha = f.trackAlpha;
-    m_thumbColour = f.thumbColour;
-    m_thumbAlpha = f.thumbAlpha;
+    takeScrollBarLook(f);
   }
-  m_scrollBarX = m_trackTop = m_trackBottom = m_scrollBarWidth = m_trackLength = 0;
+  clearScrollBarPlace();
   m_rowOffsetY = 1;
   m_rowOffsetX = 0;
   if (m_padding == 0) m_padding = 2;
@@ -215,17 +190,7 @@ void CVXFGadgetList::draw(const VXRect& r, UInt8 alpha) {
     }
   }
   const UInt16 n = itemCount();
-  if ((m_listFlags & 2) && n > 0) {
-    Int32 t = Int32(m_visibleRows) * m_trackLength / n;
-    if (t > m_trackLength) t = m_trackLength;
-    const Int16 barX = Int16(x + m_scrollBarX);
-    m_graphics->fillRect(barX, y, Int16(m_scrollBarWidth), m_h, 0, m_trackAlpha, vxfListColour(m_trackColour));
-    m_graphics->fillRect(barX, Int16(y + m_trackTop + Int32(m_topIndex) * m_trackLength / n), Int16(m_scrollBarWidth),
-                         Int16(t), 0, m_thumbAlpha, vxfListColour(m_thumbColour));
-    m_graphics->drawBlob(m_upPressed ? m_upPressedImage : m_upImage, barX, y, 0, m_arrowAlpha);
-    m_graphics->drawBlob(m_downPressed ? m_downPressedImage : m_downImage, barX, Int16(y + m_trackBottom), 0,
-                         m_arrowAlpha);
-  }
+  if ((m_listFlags & 2) && n > 0) drawScrollBar(m_graphics, x, y, m_h, m_topIndex, m_visibleRows, n);
   m_rowRect.topLeft.x = Int16(x + m_rowOffsetX);
   m_rowRect.topLeft.y = Int16(y + m_rowOffsetY);
   UInt16 k = 0;
@@ -265,8 +230,7 @@ void CVXFGadgetList::highlightLastShown() {
 }
 
 void CVXFGadgetList::releaseArrows() {
-  m_upPressed = 0;
-  m_downPressed = 0;
+  releaseArrowFlags();
   invalidate();
 }
 
@@ -277,64 +241,21 @@ VXFEventResult CVXFGadgetList::handlePen(UInt32 action, Int16 x, Int16 y) {
     return vxfNotHandled;
   }
   const UInt16 n = itemCount();
-  if (((m_listFlags & 2) && x >= m_x + m_scrollBarX) || held) {
-    if (x < m_x + m_scrollBarX) {
-      releaseArrows();
+  const ScrollBarPart part = scrollBarPartAt(x - m_x, y - m_y);
+  if (((m_listFlags & 2) && part != kBesideBar) || held) {
+    if (part == kTrack && n == 0) return vxfHandled;
+    const RowBarPen moved = penOnRowBar(action, part, y - m_y, &m_topIndex, m_visibleRows, n);
+    if (moved == kRowBarIdle) return vxfHandled;
+    if (moved == kRowBarRedraw) {
+      invalidate();
       return vxfHandled;
     }
-    if (y <= m_y + m_trackTop) {
-      if (m_downPressed) {
-        m_downPressed = 0;
-        invalidate();
-      }
-      if (action != vxPenUp) {
-        m_upPressed = 1;
-        invalidate();
-        return vxfHandled;
-      }
-      if (!m_upPressed) return vxfHandled;
-      m_upPressed = 0;
-      if (m_topIndex > 0) {
-        --m_topIndex;
-        if (m_highlightIndex == kNone || m_highlightIndex >= m_topIndex + m_visibleRows) highlightLastShown();
-      }
-      layout();
-      return vxfHandled;
-    }
-    if (y >= m_y + Int16(m_trackBottom)) {
-      if (m_upPressed) {
-        m_upPressed = 0;
-        invalidate();
-      }
-      if (action != vxPenUp) {
-        m_downPressed = 1;
-        invalidate();
-        return vxfHandled;
-      }
-      if (!m_downPressed) return vxfHandled;
-      m_downPressed = 0;
-      if (m_topIndex + m_visibleRows < n) {
-        ++m_topIndex;
-        if (m_highlightIndex != kNone && m_highlightIndex < m_topIndex) setHighlight(m_topIndex);
-      }
-      layout();
-      return vxfHandled;
-    }
-    if (n == 0) return vxfHandled;
-    if (held) releaseArrows();
-    Int32 top = 0;
-    if (m_trackLength > 0) {
-      const Int32 t = Int32(m_visibleRows) * m_trackLength / n;
-      const Int16 p = Int16(y - t / 2 - m_trackTop - m_y);
-      top = Int32(p) * n / m_trackLength;
-    }
-    const Int32 maxTop = n > m_visibleRows ? n - m_visibleRows : 0;
-    if (top < 0) top = 0;
-    if (top > maxTop) top = maxTop;
-    m_topIndex = UInt16(top);
-    if (m_highlightIndex != kNone && m_highlightIndex < m_topIndex) {
+    // The highlight stays on a row shown.
+    const bool above = m_highlightIndex != kNone && m_highlightIndex < m_topIndex;
+    const bool below = m_highlightIndex == kNone || m_highlightIndex >= m_topIndex + m_visibleRows;
+    if ((moved == kRowBarDown || moved == kRowBarJump) && above) {
       setHighlight(m_topIndex);
-    } else if (m_highlightIndex == kNone || m_highlightIndex >= m_topIndex + m_visibleRows) {
+    } else if ((moved == kRowBarUp || moved == kRowBarJump) && below) {
       highlightLastShown();
     }
     layout();
@@ -584,20 +505,7 @@ void CVXFGadgetList::addButtonItem(UInt16 id, UInt32 alignment, const UInt16 nor
   if (!m_gadgetHandler || !normal || !pressed) return;
   VXFGadgetParams params;
   fillRowParams(&params, id, alignment, vxfGadgetButton);
-  VXFButtonFields& f = params.typeFields.button;
-  f.text = const_cast<char*>(text);
-  for (int i = 0; i < 3; ++i) {
-    f.normalImages[i] = normal[i];
-    f.pressedImages[i] = pressed[i];
-    f.focusedImages[i] = kNone;
-  }
-  f.normalAlpha = UInt8(normal[3]);
-  f.pressedAlpha = UInt8(pressed[3]);
-  f.focusedAlpha = 255;
-  f.fontId = fontId;
-  f.minWidth = minWidth;
-  // A button row sets no minimum height; none is what a record says for it.
-  f.minHeight = kNone;
+  vxfFillButtonRowFields(&params.typeFields.button, normal, pressed, fontId, text, minWidth);
   CVXFForm* form = this;
   CVXFGadgetButton* button = new (std::nothrow) CVXFGadgetButton(form);
   finishAdd(id, button ? m_gadgetHandler->addGadget(&params, button) : VXStatus(vxErrNoMemory));
@@ -661,21 +569,7 @@ void CVXFGadgetList::addCheckboxItem(UInt16 id, UInt32 alignment, UInt16 groupId
   if (!m_gadgetHandler || !images) return;
   VXFGadgetParams params;
   fillRowParams(&params, id, alignment, vxfGadgetCheckbox);
-  VXFCheckboxFields& f = params.typeFields.checkbox;
-  f.text = const_cast<char*>(text);
-  f.groupId = groupId;
-  f.images[0] = images[0];
-  f.images[1] = images[1];
-  f.images[2] = kNone;
-  f.images[3] = kNone;
-  f.alpha = UInt8(images[2]);
-  f.origAlpha = 255;
-  f.width = m_itemWidth;
-  f.height = kNone;
-  f.gap = gap;
-  f.fontId = fontId;
-  // A checkbox row sets no style flags: a plain box.
-  f.flags = 0;
+  vxfFillCheckboxRowFields(&params.typeFields.checkbox, groupId, images, gap, fontId, text, m_itemWidth);
   CVXFForm* form = this;
   CVXFGadgetCheckbox* checkbox = new (std::nothrow) CVXFGadgetCheckbox(form);
   finishAdd(id, checkbox ? m_gadgetHandler->addGadget(&params, checkbox) : VXStatus(vxErrNoMemory));
@@ -749,11 +643,7 @@ CVXFGadget* CVXFGadgetList::clone(CVXFObject* newParent, UInt16 idOffset, CVXFGa
   copy->m_rowOffsetX = m_rowOffsetX;
   copy->m_itemWidth = m_itemWidth;
   copy->m_rowOffsetY = m_rowOffsetY;
-  copy->m_scrollBarX = m_scrollBarX;
-  copy->m_trackTop = m_trackTop;
-  copy->m_trackBottom = m_trackBottom;
-  copy->m_scrollBarWidth = m_scrollBarWidth;
-  copy->m_trackLength = m_trackLength;
+  copyScrollBarPlace(copy);
   copy->m_topIndex = m_topIndex;
   copy->m_frameColour = m_frameColour;
   copy->m_frameAlpha = m_frameAlpha;
@@ -761,17 +651,7 @@ CVXFGadget* CVXFGadgetList::clone(CVXFObject* newParent, UInt16 idOffset, CVXFGa
   copy->m_backAlpha = m_backAlpha;
   copy->m_selectColour = m_selectColour;
   copy->m_selectAlpha = m_selectAlpha;
-  copy->m_upImage = m_upImage;
-  copy->m_upPressedImage = m_upPressedImage;
-  copy->m_downImage = m_downImage;
-  copy->m_downPressedImage = m_downPressedImage;
-  copy->m_arrowAlpha = m_arrowAlpha;
-  copy->m_trackColour = m_trackColour;
-  copy->m_trackAlpha = m_trackAlpha;
-  copy->m_thumbColour = m_thumbColour;
-  copy->m_thumbAlpha = m_thumbAlpha;
-  copy->m_upPressed = 0;
-  copy->m_downPressed = 0;
+  copyScrollBarLook(copy);
   cloneBase(newParent, idOffset, copy);
   // Each list owns its item handler: the copy gets its own, with copies of
   // the items, and its row markers point into it.

@@ -11,10 +11,11 @@
 
 #include "VXF/vxf_form.h"
 #include "VXF/gadgets/vxf_gadget.h"
+#include "VXF/gadgets/vxf_scroll_bar.h"
 
 struct VXFGadgetNode;
 
-class CVXFGadgetList : public CVXFGadget, public CVXFForm {
+class CVXFGadgetList : public CVXFGadget, public CVXFForm, public CVXFScrollBar {
  public:
   CVXFGadgetList();
   explicit CVXFGadgetList(CVXFObject* parent);
@@ -121,11 +122,6 @@ class CVXFGadgetList : public CVXFGadget, public CVXFForm {
   UInt16 m_rowOffsetX = 0;
   UInt16 m_itemWidth = 0;
   UInt16 m_rowOffsetY = 0;
-  UInt16 m_scrollBarX = 0;
-  UInt16 m_trackTop = 0;
-  UInt16 m_trackBottom = 0;
-  UInt16 m_scrollBarWidth = 0;
-  UInt16 m_trackLength = 0;
   UInt16 m_topIndex = 0;
   VXFGadgetNode* m_topNode = nullptr;
   UInt16 m_highlightIndex = 0xFFFF;
@@ -138,17 +134,6 @@ class CVXFGadgetList : public CVXFGadget, public CVXFForm {
   UInt8 m_backAlpha = 255;
   UInt16 m_selectColour = 0;
   UInt16 m_selectAlpha = 255;
-  UInt16 m_upImage = 0xFFFF;
-  UInt16 m_upPressedImage = 0xFFFF;
-  UInt16 m_downImage = 0xFFFF;
-  UInt16 m_downPressedImage = 0xFFFF;
-  UInt8 m_arrowAlpha = 0;
-  UInt16 m_trackColour = 0;
-  UInt8 m_trackAlpha = 0;
-  UInt16 m_thumbColour = 0;
-  UInt8 m_thumbAlpha = 0;
-  UInt8 m_upPressed = 0;
-  UInt8 m_downPressed = 0;
   // The current row's rectangle, set before the rows are walked.
   VXRect m_rowRect = {{0, 0}, {0, 0}};
 

@@ -57,15 +57,7 @@ VXStatus CVXFGadgetScrollText::init(const VXFGadgetParams* params) {
     m_frameAlpha = f.frameAlpha;
     m_backColour = f.backColour;
     m_backAlpha = f.backAlpha;
-    m_upImage = f.upImage;
-    m_upPressedImage = f.upPressedImage;
-    m_downImage = f.downImage;
-    m_downPressedImage = f.downPressedImage;
-    m_arrowAlpha = f.arrowAlpha;
-    m_trackColour = f.trackColour;
-    m_trackAlpha = f.trackAlpha;
-    m_thumbColour = f.thumbColour;
-    m_thumbAlpha = f.thumbAlpha;
+    takeScrollBarLook(f);
     setText(f.text);
   }
   layout();
@@ -127,15 +119,7 @@ void CVXFGadgetScrollText::measure() {
   } else {
     m_textHeight = 0;
   }
-  if (m_hasScrollBar && m_graphics) {
-    m_scrollBarWidth = UInt16(m_graphics->getBlobWidth(m_upImage));
-    m_scrollBarX = UInt16(m_w - m_scrollBarWidth);
-    m_trackTop = UInt16(m_graphics->getBlobHeight(m_upImage));
-    m_trackBottom = UInt16(m_h - m_graphics->getBlobHeight(m_downImage));
-    // Arrows as tall as the box leave no track rather than a negative one.
-    const Int32 length = Int32(Int16(m_trackBottom)) - Int32(m_trackTop);
-    m_trackLength = UInt16(length > 0 ? length : 0);
-  }
+  if (m_hasScrollBar && m_graphics) placeScrollBar(m_graphics, m_w, m_h);
   placeByAlignment();
 }
 
@@ -209,22 +193,7 @@ void CVXFGadgetScrollText::draw(const VXRect& r, UInt8 alpha) {
     m_graphics->popClipRect();
   }
   if (m_hasScrollBar) {
-    const Int16 barX = Int16(x + m_scrollBarX);
-    const Int16 y = r.topLeft.y;
-    m_graphics->fillRect(barX, y, Int16(m_scrollBarWidth), m_h, 0, m_trackAlpha, vxfListColour(m_trackColour));
-    // No text means nothing to scroll: the thumb fills the track.
-    Int32 t = m_trackLength;
-    Int32 thumbTop = 0;
-    if (m_textHeight > 0) {
-      t = Int32(m_visibleTextHeight) * m_trackLength / m_textHeight;
-      if (t > m_trackLength) t = m_trackLength;
-      thumbTop = Int32(m_scrollOffset) * m_trackLength / m_textHeight;
-    }
-    m_graphics->fillRect(barX, Int16(y + m_trackTop + thumbTop), Int16(m_scrollBarWidth), Int16(t), 0,
-                         m_thumbAlpha, vxfListColour(m_thumbColour));
-    m_graphics->drawBlob(m_upPressed ? m_upPressedImage : m_upImage, barX, y, 0, m_arrowAlpha);
-    m_graphics->drawBlob(m_downPressed ? m_downPressedImage : m_downImage, barX, Int16(y + m_trackBottom), 0,
-                         m_arrowAlpha);
+    drawScrollBar(m_graphics, x, r.topLeft.y, m_h, m_scrollOffset, m_visibleTextHeight, m_textHeight);
   }
 }
 
@@ -257,17 +226,14 @@ VXFEventResult CVXFGadgetScrollText::handleKey(UInt16 key, UInt8 navFlag) {
 }
 
 void CVXFGadgetScrollText::releaseArrows() {
-  m_upPressed = 0;
-  m_downPressed = 0;
+  releaseArrowFlags();
   invalidate();
 }
 
 VXFEventResult CVXFGadgetScrollText::handlePen(UInt32 action, Int16 x, Int16 y) {
   if (action == vxPenCancel) {
     m_scrollOffset = m_pressOffset;
-    m_upPressed = 0;
-    m_downPressed = 0;
-    invalidate();
+    releaseArrows();
     return vxfNotHandled;
   }
   const bool held = m_upPressed || m_downPressed;
@@ -281,41 +247,27 @@ VXFEventResult CVXFGadgetScrollText::handlePen(UInt32 action, Int16 x, Int16 y) 
     return vxfHandled;
   }
   bool storePress = true;
-  if (x < m_x + m_scrollBarX) {
+  const ScrollBarPart part = scrollBarPartAt(x - m_x, y - m_y);
+  if (part == kBesideBar) {
     if (held) {
       releaseArrows();
     } else {
       invalidate();
       storePress = false;
     }
-  } else if (y <= m_y + m_trackTop) {
-    if (m_downPressed) releaseArrows();
-    if (action != vxPenUp) {
-      m_upPressed = 1;
-      invalidate();
-    } else if (m_upPressed) {
-      m_upPressed = 0;
-      invalidate();
-      scrollUp();
-    }
-  } else if (y >= m_y + Int16(m_trackBottom)) {
-    if (m_upPressed) releaseArrows();
-    if (action != vxPenUp) {
-      m_downPressed = 1;
-      invalidate();
-    } else if (m_downPressed) {
-      m_downPressed = 0;
-      invalidate();
-      scrollDown();
+  } else if (part == kUpArrow || part == kDownArrow) {
+    const ArrowPen pen = penOnArrow(action, part == kUpArrow);
+    if (pen != kArrowUnchanged) invalidate();
+    if (pen == kArrowStep) {
+      if (part == kUpArrow) {
+        scrollUp();
+      } else {
+        scrollDown();
+      }
     }
   } else {
     if (held) releaseArrows();
-    Int32 offset = 0;
-    if (m_trackLength > 0 && m_textHeight > 0) {
-      const Int32 t = Int32(m_visibleTextHeight) * m_trackLength / m_textHeight;
-      const Int16 p = Int16(y - t / 2 - m_trackTop - m_y);
-      offset = Int32(p) * m_textHeight / m_trackLength;
-    }
+    Int32 offset = trackPick(y - m_y, m_visibleTextHeight, m_textHeight);
     const Int32 max = maxOffset() > 0 ? maxOffset() : 0;
     if (offset < 0) offset = 0;
     if (offset > max) offset = max;
@@ -345,22 +297,8 @@ CVXFGadget* CVXFGadgetScrollText::clone(CVXFObject* newParent, UInt16 idOffset, 
   copy->m_backColour = m_backColour;
   copy->m_backAlpha = m_backAlpha;
   copy->m_hasScrollBar = m_hasScrollBar;
-  copy->m_upImage = m_upImage;
-  copy->m_upPressedImage = m_upPressedImage;
-  copy->m_downImage = m_downImage;
-  copy->m_downPressedImage = m_downPressedImage;
-  copy->m_arrowAlpha = m_arrowAlpha;
-  copy->m_trackColour = m_trackColour;
-  copy->m_trackAlpha = m_trackAlpha;
-  copy->m_thumbColour = m_thumbColour;
-  copy->m_thumbAlpha = m_thumbAlpha;
-  copy->m_upPressed = 0;
-  copy->m_downPressed = 0;
-  copy->m_scrollBarX = m_scrollBarX;
-  copy->m_trackTop = m_trackTop;
-  copy->m_trackBottom = m_trackBottom;
-  copy->m_scrollBarWidth = m_scrollBarWidth;
-  copy->m_trackLength = m_trackLength;
+  copyScrollBarLook(copy);
+  copyScrollBarPlace(copy);
   cloneBase(newParent, idOffset, copy);
   // The copy gets its own line buffer when it is measured.
   copy->freeLineBuffer();

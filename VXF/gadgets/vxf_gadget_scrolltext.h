@@ -5,8 +5,9 @@
 #pragma once
 
 #include "VXF/gadgets/vxf_gadget.h"
+#include "VXF/gadgets/vxf_scroll_bar.h"
 
-class CVXFGadgetScrollText : public CVXFGadget {
+class CVXFGadgetScrollText : public CVXFGadget, public CVXFScrollBar {
  public:
   CVXFGadgetScrollText();
   explicit CVXFGadgetScrollText(CVXFObject* parent);
@@ -44,22 +45,6 @@ class CVXFGadgetScrollText : public CVXFGadget {
   UInt16 m_backColour = 0;
   UInt8 m_backAlpha = 0;
   UInt8 m_hasScrollBar = 1;
-  UInt16 m_upImage = 0xFFFF;
-  UInt16 m_upPressedImage = 0xFFFF;
-  UInt16 m_downImage = 0xFFFF;
-  UInt16 m_downPressedImage = 0xFFFF;
-  UInt8 m_arrowAlpha = 0;
-  UInt16 m_trackColour = 0;
-  UInt8 m_trackAlpha = 0;
-  UInt16 m_thumbColour = 0;
-  UInt8 m_thumbAlpha = 0;
-  UInt8 m_upPressed = 0;
-  UInt8 m_downPressed = 0;
-  UInt16 m_scrollBarX = 0;
-  UInt16 m_trackTop = 0;
-  UInt16 m_trackBottom = 0;
-  UInt16 m_scrollBarWidth = 0;
-  UInt16 m_trackLength = 0;
 
  private:
   void setup();

@@ -9,44 +9,12 @@
 #include "VXF/vxf_state_stream.h"
 #include "VXF/vxf_record_layout.h"
 
-namespace {
-
-UInt32 clampPercent(Int32 value) { return value < 0 ? 0u : value > 100 ? 100u : UInt32(value); }
-
-}  // namespace
-
 CVXFGadgetSliderbar::CVXFGadgetSliderbar() { setup(); }
 
-CVXFGadgetSliderbar::CVXFGadgetSliderbar(CVXFObject* parent) : CVXFGadget(parent) { setup(); }
+CVXFGadgetSliderbar::CVXFGadgetSliderbar(CVXFObject* parent) : CVXFGadgetSliderBase(parent) { setup(); }
 
 void CVXFGadgetSliderbar::setup() {
-  setKind(vxfKindGadget, this);
-  setName("gdtSdrbr");
-  m_focusable = 1;
-}
-
-Int16 CVXFGadgetSliderbar::blobWidth(UInt16 id) const { return m_graphics ? m_graphics->getBlobWidth(id) : 0; }
-Int16 CVXFGadgetSliderbar::blobHeight(UInt16 id) const { return m_graphics ? m_graphics->getBlobHeight(id) : 0; }
-
-VXStatus CVXFGadgetSliderbar::serialise(VXDataNode* node) {
-  const VXStatus status = CVXFGadget::serialise(node);
-  if (status < 0) return status;
-  Int32 value = Int32(m_value);
-  node->exchangeI32("m_value", &value, 0, 0);
-  m_value = UInt32(value);
-  return vxErrNone;
-}
-
-VXStatus CVXFGadgetSliderbar::streamValue(VXFStateStream* stream) {
-  if (!stream) return vxErrNone;
-  return stream->fieldU32(&m_value, 1, 1);
-}
-
-VXStatus CVXFGadgetSliderbar::streamState(VXFStateStream* stream) {
-  const VXStatus own = streamValue(stream);
-  const VXStatus base = CVXFGadget::streamState(stream);
-  if (base < 0) return base;
-  return own < 0 ? own : VXStatus(vxErrNone);
+  setupSlider("gdtSdrbr");
 }
 
 VXStatus CVXFGadgetSliderbar::init(const VXFGadgetParams* params) {
@@ -80,9 +48,7 @@ void CVXFGadgetSliderbar::layout() {
 }
 
 void CVXFGadgetSliderbar::setValue(UInt32 value) {
-  m_value = clampPercent(Int32(value));
-  m_committedValue = m_value;
-  invalidate();
+  commitValue(value);
 }
 
 void CVXFGadgetSliderbar::postValue() {
@@ -94,23 +60,11 @@ void CVXFGadgetSliderbar::postValue() {
   m_parentHandler->postGadgetEvent(event);
 }
 
-VXFEventResult CVXFGadgetSliderbar::handleKey(UInt16 key, UInt8 down) {
-  if (!down) return vxfNotHandled;
-  if (key != vxKeyLeft && key != vxKeyRight) return vxfNotHandled;
-  const Int32 delta = key == vxKeyLeft ? -Int32(m_step) : Int32(m_step);
-  setValue(UInt32(Int32(m_value) + delta));
-  postValue();
-  return vxfHandled;
-}
-
 VXFEventResult CVXFGadgetSliderbar::handlePen(UInt32 action, Int16 x, Int16 y) {
   if (action == vxPenCancel) {
-    if (m_value == m_committedValue) return vxfNotHandled;
-    m_value = m_committedValue;
-    postValue();
-    return vxfHandled;
+    return revertPen() ? vxfHandled : vxfNotHandled;
   }
-  if (action != vxPenDown && action != vxPenMove && action != vxPenUp) return vxfNotHandled;
+  if (!isTrackedPen(action)) return vxfNotHandled;
   const bool inside = x >= m_x && x <= m_x + m_w && y >= m_y && y <= m_y + m_h;
   if (!inside) return vxfNotHandled;
   const Int32 tw = blobWidth(m_trackImage);
@@ -135,17 +89,15 @@ void CVXFGadgetSliderbar::draw(const VXRect& r, UInt8 alpha) {
     track = m_focusTrackImage;
     ownAlpha = m_focusTrackAlpha;
   }
-  Int32 a = Int32(alpha) + ownAlpha - 255;
-  if (a < 0) a = 0;
-  if (a > 255) a = 255;
+  const UInt16 a = drawAlpha(alpha, ownAlpha);
   const Int32 tw = blobWidth(track);
   const Int32 th = blobHeight(track);
   const Int32 kw = blobWidth(m_knobImage);
   const Int32 kh = blobHeight(m_knobImage);
   const Int32 tx = r.topLeft.x + (m_w - tw) / 2;
-  m_graphics->drawBlob(track, Int16(tx), Int16(r.topLeft.y + (m_h - th) / 2), 0, UInt16(a));
+  m_graphics->drawBlob(track, Int16(tx), Int16(r.topLeft.y + (m_h - th) / 2), 0, a);
   const Int32 kx = tx + Int32(m_value) * tw / 100 - kw / 2;
-  m_graphics->drawBlob(m_knobImage, Int16(kx), Int16(r.topLeft.y + (m_h - kh) / 2), 0, UInt16(a));
+  m_graphics->drawBlob(m_knobImage, Int16(kx), Int16(r.topLeft.y + (m_h - kh) / 2), 0, a);
 }
 
 CVXFGadget* CVXFGadgetSliderbar::clone(CVXFObject* newParent, UInt16 idOffset, CVXFGadget* target) {
@@ -155,11 +107,9 @@ CVXFGadget* CVXFGadgetSliderbar::clone(CVXFObject* newParent, UInt16 idOffset, C
   copyBaseFields(copy);
   copy->m_trackImage = m_trackImage;
   copy->m_focusTrackImage = m_focusTrackImage;
-  copy->m_knobImage = m_knobImage;
+  copySliderFields(copy);
   copy->m_trackAlpha = m_trackAlpha;
   copy->m_focusTrackAlpha = m_focusTrackAlpha;
-  copy->m_step = m_step;
-  copy->m_committedValue = m_committedValue;
   cloneBase(newParent, idOffset, copy);
   return copy;
 }

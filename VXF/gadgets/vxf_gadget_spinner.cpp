@@ -37,7 +37,7 @@ void CVXFGadgetSpinner::setup() {
 Int16 CVXFGadgetSpinner::blobWidth(UInt16 id) const { return m_graphics ? m_graphics->getBlobWidth(id) : 0; }
 Int16 CVXFGadgetSpinner::blobHeight(UInt16 id) const { return m_graphics ? m_graphics->getBlobHeight(id) : 0; }
 Int16 CVXFGadgetSpinner::fontHeight() const {
-  return m_graphics && m_fontId != 0xFFFF ? Int16(m_graphics->getFontLineHeight(m_fontId)) : 0;
+  return m_fontManager && m_fontId != 0xFFFF ? Int16(m_fontManager->fontHeight(m_fontId)) : 0;
 }
 
 // ------------------------------------------------------------------ state

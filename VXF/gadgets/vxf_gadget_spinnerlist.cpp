@@ -98,7 +98,7 @@ void CVXFGadgetSpinner::layoutDropDown() {
   m_visibleRows = 0;
   m_listX = 2;
   m_listY = 2;
-  m_rowHeight = UInt16(m_graphics && m_fontId != 0xFFFF ? m_graphics->getFontLineHeight(m_fontId) : 0);
+  m_rowHeight = UInt16(m_fontManager && m_fontId != 0xFFFF ? m_fontManager->fontHeight(m_fontId) : 0);
   Int32 widest = m_w;
   Int32 total = 0;
   for (Item* item = m_firstItem; item; item = item->next) {

@@ -124,18 +124,10 @@ VXStatus CVXFGadgetTable::init(const VXFGadgetParams* params) {
     m_backAlpha = f.backAlpha;
     m_selectColour = f.selectColour;
     m_selectAlpha = f.selectAlpha;
-    m_upImage = f.upImage;
-    m_upPressedImage = f.upPressedImage;
-    m_downImage = f.downImage;
-    m_downPressedImage = f.downPressedImage;
-    m_arrowAlpha = f.arrowAlpha;
-    m_trackColour = f.trackColour;
-    m_trackAlpha = f.trackAlpha;
-    m_thumbColour = f.thumbColour;
-    m_thumbAlpha = f.thumbAlpha;
+    takeScrollBarLook(f);
     m_fontId = f.fontId;
   }
-  m_scrollBarX = m_trackTop = m_trackBottom = m_scrollBarWidth = m_trackLength = 0;
+  clearScrollBarPlace();
   m_cellMarginX = 2;
   m_cellMarginY = 2;
   m_topItem = 0;
@@ -168,16 +160,7 @@ void CVXFGadgetTable::layout() {
   CVXFGadget::layout();
   placeByAlignment();
   if (scrollBarShown()) {
-    const Int16 upW = m_graphics ? m_graphics->getBlobWidth(m_upImage) : 0;
-    const Int16 upH = m_graphics ? m_graphics->getBlobHeight(m_upImage) : 0;
-    const Int16 downH = m_graphics ? m_graphics->getBlobHeight(m_downImage) : 0;
-    m_scrollBarWidth = UInt16(upW);
-    m_scrollBarX = UInt16(m_w - upW);
-    m_trackTop = UInt16(upH);
-    m_trackBottom = UInt16(m_h - downH);
-    // Arrows that fill the table leave no track rather than a negative one.
-    const Int32 length = Int32(Int16(m_trackBottom)) - Int32(m_trackTop);
-    m_trackLength = UInt16(length > 0 ? length : 0);
+    placeScrollBar(m_graphics, m_w, m_h);
     m_contentWidth = UInt16(m_w - m_scrollBarWidth - 2 * m_cellMarginX);
   } else {
     m_contentWidth = UInt16(m_w - 2 * m_cellMarginX);
@@ -247,18 +230,7 @@ void CVXFGadgetTable::draw(const VXRect& r, UInt8) {
       invalidate();
     }
   }
-  if (scrollBarShown()) {
-    const Int32 n = m_rowCount;
-    Int32 t = Int32(m_visibleRows) * m_trackLength / n;
-    if (t > m_trackLength) t = m_trackLength;
-    const Int16 barX = Int16(x + m_scrollBarX);
-    m_graphics->fillRect(barX, y, Int16(m_scrollBarWidth), m_h, 0, m_trackAlpha, vxfListColour(m_trackColour));
-    m_graphics->fillRect(barX, Int16(y + m_trackTop + Int32(m_topItem) * m_trackLength / n),
-                         Int16(m_scrollBarWidth), Int16(t), 0, m_thumbAlpha, vxfListColour(m_thumbColour));
-    m_graphics->drawBlob(m_upPressed ? m_upPressedImage : m_upImage, barX, y, 0, m_arrowAlpha);
-    m_graphics->drawBlob(m_downPressed ? m_downPressedImage : m_downImage, barX, Int16(y + m_trackBottom), 0,
-                         m_arrowAlpha);
-  }
+  if (scrollBarShown()) drawScrollBar(m_graphics, x, y, m_h, m_topItem, m_visibleRows, m_rowCount);
   const Int32 lineHeight = m_graphics->getFontLineHeight(m_fontId);
   Int32 rowY = y + m_cellMarginY;
   UInt16 k = 0;
@@ -298,8 +270,7 @@ void CVXFGadgetTable::highlightLastShown() {
 }
 
 void CVXFGadgetTable::releaseArrows() {
-  m_upPressed = 0;
-  m_downPressed = 0;
+  releaseArrowFlags();
   invalidate();
 }
 
@@ -310,58 +281,20 @@ VXFEventResult CVXFGadgetTable::handlePen(UInt32 action, Int16 x, Int16 y) {
     if (held) releaseArrows();
     return vxfNotHandled;
   }
-  if ((scrollBarShown() && x >= m_x + m_scrollBarX) || held) {
-    if (x < m_x + m_scrollBarX) {
-      releaseArrows();
+  const ScrollBarPart part = scrollBarPartAt(x - m_x, y - m_y);
+  if ((scrollBarShown() && part != kBesideBar) || held) {
+    const RowBarPen moved = penOnRowBar(action, part, y - m_y, &m_topItem, m_visibleRows, m_rowCount);
+    if (moved == kRowBarIdle) return vxfHandled;
+    if (moved == kRowBarRedraw) {
+      invalidate();
       return vxfHandled;
     }
-    if (y <= m_y + m_trackTop) {
-      if (m_downPressed) releaseArrows();
-      if (action != vxPenUp) {
-        m_upPressed = 1;
-        invalidate();
-        return vxfHandled;
-      }
-      if (!m_upPressed) return vxfHandled;
-      m_upPressed = 0;
-      if (m_topItem > 0) {
-        --m_topItem;
-        if (m_highlightRow == kNone || m_highlightRow >= m_topItem + m_visibleRows) highlightLastShown();
-      }
-      layout();
-      return vxfHandled;
-    }
-    if (y >= m_y + Int16(m_trackBottom)) {
-      if (m_upPressed) releaseArrows();
-      if (action != vxPenUp) {
-        m_downPressed = 1;
-        invalidate();
-        return vxfHandled;
-      }
-      if (!m_downPressed) return vxfHandled;
-      m_downPressed = 0;
-      if (m_topItem + m_visibleRows < m_rowCount) {
-        ++m_topItem;
-        if (m_highlightRow != kNone && m_highlightRow < m_topItem) m_highlightRow = m_topItem;
-      }
-      layout();
-      return vxfHandled;
-    }
-    if (held) releaseArrows();
-    const Int32 n = m_rowCount;
-    Int32 top = 0;
-    if (m_trackLength > 0 && n > 0) {
-      const Int32 t = Int32(m_visibleRows) * m_trackLength / n;
-      const Int16 p = Int16(y - m_trackTop - m_y - t / 2);
-      top = Int32(p) * n / m_trackLength;
-    }
-    const Int32 maxTop = n > m_visibleRows ? n - m_visibleRows : 0;
-    if (top < 0) top = 0;
-    if (top > maxTop) top = maxTop;
-    m_topItem = UInt16(top);
-    if (m_highlightRow != kNone && m_highlightRow < m_topItem) {
+    // The highlight stays on a row shown.
+    const bool above = m_highlightRow != kNone && m_highlightRow < m_topItem;
+    const bool below = m_highlightRow == kNone || m_highlightRow >= m_topItem + m_visibleRows;
+    if ((moved == kRowBarDown || moved == kRowBarJump) && above) {
       m_highlightRow = m_topItem;
-    } else if (m_highlightRow == kNone || m_highlightRow >= m_topItem + m_visibleRows) {
+    } else if ((moved == kRowBarUp || moved == kRowBarJump) && below) {
       highlightLastShown();
     }
     layout();
@@ -640,10 +573,12 @@ VXStatus CVXFGadgetTable::streamValue(VXFStateStream* stream) {
 }
 
 VXStatus CVXFGadgetTable::streamState(VXFStateStream* stream) {
-  const VXStatus status = streamValue(stream);
-  if (status < 0) return status;
+  // The base part follows the rows even when they fail, as for every gadget
+  // with a value part.
+  const VXStatus own = streamValue(stream);
   const VXStatus base = CVXFGadget::streamState(stream);
-  return base < 0 ? base : VXStatus(vxErrNone);
+  if (base < 0) return base;
+  return own < 0 ? own : VXStatus(vxErrNone);
 }
 
 // ---------------------------------------------------------------- clone
@@ -665,28 +600,14 @@ CVXFGadget* CVXFGadgetTable::clone(CVXFObject* newParent, UInt16 idOffset, CVXFG
   copy->m_visibleRows = m_visibleRows;
   copy->m_requestedHeight = m_requestedHeight;
   copy->m_rowHeight = m_rowHeight;
-  copy->m_scrollBarX = m_scrollBarX;
-  copy->m_trackTop = m_trackTop;
-  copy->m_trackBottom = m_trackBottom;
-  copy->m_scrollBarWidth = m_scrollBarWidth;
-  copy->m_trackLength = m_trackLength;
+  copyScrollBarPlace(copy);
   copy->m_frameColour = m_frameColour;
   copy->m_frameAlpha = m_frameAlpha;
   copy->m_backColour = m_backColour;
   copy->m_backAlpha = m_backAlpha;
   copy->m_selectColour = m_selectColour;
   copy->m_selectAlpha = m_selectAlpha;
-  copy->m_upImage = m_upImage;
-  copy->m_upPressedImage = m_upPressedImage;
-  copy->m_downImage = m_downImage;
-  copy->m_downPressedImage = m_downPressedImage;
-  copy->m_arrowAlpha = m_arrowAlpha;
-  copy->m_trackColour = m_trackColour;
-  copy->m_trackAlpha = m_trackAlpha;
-  copy->m_thumbColour = m_thumbColour;
-  copy->m_thumbAlpha = m_thumbAlpha;
-  copy->m_upPressed = 0;
-  copy->m_downPressed = 0;
+  copyScrollBarLook(copy);
   copy->m_fontId = m_fontId;
   copy->m_textAlpha = m_textAlpha;
   // Each table frees its own columns, rows and texts: the copy gets copies.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "VXF/gadgets/vxf_gadget.h"
+#include "VXF/gadgets/vxf_scroll_bar.h"
 
 struct VXFTableColumn {
   UInt8 flags;  // bit 0: image column
@@ -28,7 +29,7 @@ struct VXFTableRow {
   VXFTableRow* next;
 };
 
-class CVXFGadgetTable : public CVXFGadget {
+class CVXFGadgetTable : public CVXFGadget, public CVXFScrollBar {
  public:
   CVXFGadgetTable();
   explicit CVXFGadgetTable(CVXFObject* parent);
@@ -75,11 +76,6 @@ class CVXFGadgetTable : public CVXFGadget {
   UInt16 m_visibleRows = 1;
   UInt16 m_requestedHeight = 0xFFFF;
   UInt16 m_rowHeight = 0;
-  UInt16 m_scrollBarX = 0;
-  UInt16 m_trackTop = 0;
-  UInt16 m_trackBottom = 0;
-  UInt16 m_scrollBarWidth = 0;
-  UInt16 m_trackLength = 0;
   UInt16 m_topItem = 0;
   UInt16 m_highlightRow = 0xFFFF;
   UInt16 m_selectedRow = 0xFFFF;
@@ -89,17 +85,6 @@ class CVXFGadgetTable : public CVXFGadget {
   UInt8 m_backAlpha = 255;
   UInt16 m_selectColour = 0;
   UInt16 m_selectAlpha = 255;
-  UInt16 m_upImage = 0xFFFF;
-  UInt16 m_upPressedImage = 0xFFFF;
-  UInt16 m_downImage = 0xFFFF;
-  UInt16 m_downPressedImage = 0xFFFF;
-  UInt8 m_arrowAlpha = 0;
-  UInt16 m_trackColour = 0;
-  UInt8 m_trackAlpha = 0;
-  UInt16 m_thumbColour = 0;
-  UInt8 m_thumbAlpha = 0;
-  UInt8 m_upPressed = 0;
-  UInt8 m_downPressed = 0;
   UInt16 m_fontId = 0;
   UInt8 m_textAlpha = 255;
   UInt16 m_columnCount = 0;

@@ -67,6 +67,18 @@ struct VXFMenuItemType {
   UInt16 imageB = 0xFFFF;
 };
 
+// Item flags of the list-shaped menus.
+enum : UInt16 {
+  vxfItemSeparator = 0x0002,
+  vxfItemSubMenu = 0x0004,
+  vxfItemCheck = 0x0008,
+  vxfItemSwitch = 0x0020,  // with vxfItemCheck
+  vxfItemDisabled = 0x0100,
+  vxfItemHidden = 0x0200,
+  vxfItemOn = 0x0400,
+  vxfItemNoArrow = 0x0800,
+};
+
 // Bytes 1 to 42 of the vMNU kinds 1, 2 and 4, and their 10-byte items.
 struct VXFMenuListRecord {
   UInt8 anchorBits = 0;

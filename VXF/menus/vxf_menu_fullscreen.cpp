@@ -15,52 +15,25 @@ Int16 maxOf(Int16 a, Int16 b) { return a > b ? a : b; }
 }  // namespace
 
 CVXFMenuPopupFullScreen::CVXFMenuPopupFullScreen(CVXFObject* parent)
-    : CVXFMenu(parent), m_style(vxfDefaultMenuStyle()) {}
+    : CVXFMenuListBase(parent), m_style(vxfDefaultMenuStyle()) {}
 
 CVXFMenuPopupFullScreen::~CVXFMenuPopupFullScreen() { invalidate(); }
-
-VXStatus CVXFMenuPopupFullScreen::create(UInt16 menuId, const UInt8* data, UInt32 size) {
-  VXStatus status = CVXFMenu::create(menuId, data, size);
-  if (status < 0) return status;
-  if (size < 2) return vxErrStreamShort;
-  UInt8 bits = data[1];
-  if ((bits & 0x0F) == 0) bits = vxfAnchorTop | vxfAnchorLeft;
-  Int16 w = screenWidth(), h = screenHeight();
-  Int16 x = (bits & vxfAnchorLeft) ? 0 : ((bits & vxfAnchorRight) ? w : Int16(w / 2));
-  Int16 y = (bits & vxfAnchorTop) ? 0 : ((bits & vxfAnchorBottom) ? h : Int16(h / 2));
-  return createAt(menuId, data, size, x, y, bits);
-}
 
 VXStatus CVXFMenuPopupFullScreen::createAt(UInt16 menuId, const UInt8* data, UInt32 size, Int16 x, Int16 y,
                                            UInt8 anchorBits) {
   VXStatus status = CVXFMenu::createAt(menuId, data, size, x, y, anchorBits);
   if (status < 0) return status;
-  VXByteReader reader(data, size);
-  m_items.reset();
-  m_itemCount = 0;
-  status = vxfReadMenuListRecord(reader, &m_record);
+  VXStatus itemStatus = vxErrNone;
+  status = readMenuList(data, size, &itemStatus);
   if (status < 0) return status;
-  if (m_graphics) {
-    m_panelColour = m_graphics->makeColour565(m_record.rgb[0][0], m_record.rgb[0][1], m_record.rgb[0][2]);
-    m_highlightColour = m_graphics->makeColour565(m_record.rgb[1][0], m_record.rgb[1][1], m_record.rgb[1][2]);
-    m_veilColour = m_graphics->makeColour565(m_record.rgb[2][0], m_record.rgb[2][1], m_record.rgb[2][2]);
-  }
-  if (m_record.itemCount > 0) {
-    m_items.reset(new (std::nothrow) VXFFullScreenMenuItemType[m_record.itemCount]);
-    if (!m_items) {
-      status = vxErrFailed;
-    } else {
-      m_itemCount = m_record.itemCount;
-      for (UInt16 i = 0; i < m_itemCount; ++i) {
-        vxfReadMenuListItem(reader, &m_items[i]);
-        m_items[i].text = loadString(m_items[i].stringId).data();
-      }
-    }
-  }
   m_hasPress = 0;
   relayout();
   invalidate();
-  return status;
+  return itemStatus;
+}
+
+void CVXFMenuPopupFullScreen::itemRead(VXFFullScreenMenuItemType* item) {
+  item->text = loadString(item->stringId).data();
 }
 
 void CVXFMenuPopupFullScreen::applyStyle(const VXFMenuStyle* style) {
@@ -82,29 +55,8 @@ void CVXFMenuPopupFullScreen::centreOnScreen() {
   m_rect.topLeft.y = Int16((screenHeight() - m_rect.extent.y) / 2);
 }
 
-bool CVXFMenuPopupFullScreen::selectable(UInt16 i) const {
-  return i < m_itemCount && !(m_items[i].flags & (vxfItemSeparator | vxfItemDisabled | vxfItemHidden));
-}
-
 bool CVXFMenuPopupFullScreen::isSwitch(UInt16 i) const {
   return i < m_itemCount && (m_items[i].flags & (vxfItemCheck | vxfItemSwitch)) == (vxfItemCheck | vxfItemSwitch);
-}
-
-UInt16 CVXFMenuPopupFullScreen::indexOfRow(UInt16 row) const {
-  if (row == kNone) return kNone;
-  UInt16 n = 0;
-  for (UInt16 i = 0; i < m_itemCount; ++i) {
-    if (m_items[i].flags & vxfItemHidden) continue;
-    if (n++ == row) return i;
-  }
-  return kNone;
-}
-
-UInt16 CVXFMenuPopupFullScreen::rowOfIndex(UInt16 index) const {
-  UInt16 n = 0;
-  for (UInt16 i = 0; i < index && i < m_itemCount; ++i)
-    if (!(m_items[i].flags & vxfItemHidden)) ++n;
-  return n;
 }
 
 UInt16 CVXFMenuPopupFullScreen::nextShown(UInt16 index) const {
@@ -275,36 +227,6 @@ UInt16 CVXFMenuPopupFullScreen::itemAt(Int32 dy) const {
 
 bool CVXFMenuPopupFullScreen::rowFits(UInt16 index) const {
   return itemTop(index) + m_rowHeight <= m_rect.extent.y - m_insetV;
-}
-
-void CVXFMenuPopupFullScreen::setFocus(UInt16 index) {
-  m_focusIndex = index;
-  m_focusRow = rowOfIndex(index);
-  invalidate();
-}
-
-void CVXFMenuPopupFullScreen::focusNext() {
-  if (m_itemCount == 0) return;
-  Int32 i = (m_focusRow == kNone) ? -1 : m_focusIndex;
-  for (UInt16 step = 0; step < m_itemCount; ++step) {
-    i = (i + 1) % m_itemCount;
-    if (selectable(UInt16(i))) {
-      setFocus(UInt16(i));
-      return;
-    }
-  }
-}
-
-void CVXFMenuPopupFullScreen::focusPrevious() {
-  if (m_itemCount == 0) return;
-  Int32 i = (m_focusRow == kNone) ? 0 : m_focusIndex;
-  for (UInt16 step = 0; step < m_itemCount; ++step) {
-    i = (i - 1 + m_itemCount) % m_itemCount;
-    if (selectable(UInt16(i))) {
-      setFocus(UInt16(i));
-      return;
-    }
-  }
 }
 
 void CVXFMenuPopupFullScreen::markItemRow(UInt16 index) {
@@ -553,11 +475,6 @@ UInt16 CVXFMenuPopupFullScreen::handleKey(UInt16 key, UInt8 navFlag) {
 
 // Drawing.
 
-void CVXFMenuPopupFullScreen::blob(UInt16 image, Int16 x, Int16 y, Int16 alpha) {
-  if (image == 0xFFFF || alpha <= 0 || !m_graphics) return;
-  m_graphics->drawBlob(image, x, y, 0, UInt16(alpha > 255 ? 255 : alpha));
-}
-
 void CVXFMenuPopupFullScreen::tileAcross(UInt16 image, Int16 x0, Int16 xEnd, Int16 y, Int16 alpha) {
   Int16 w = blobWidth(image);
   if (w <= 0) return;
@@ -570,8 +487,7 @@ void CVXFMenuPopupFullScreen::tileDown(UInt16 image, Int16 x, Int16 y0, Int16 yE
   for (Int32 y = y0; y < yEnd; y += h) blob(image, x, Int16(y), alpha);
 }
 
-void CVXFMenuPopupFullScreen::drawBackdropBand(Int16 y, Int16 h) {
-  Int16 alpha = layerAlpha(m_record.alpha[0]);
+void CVXFMenuPopupFullScreen::drawBackdropBand(Int16 y, Int16 h, Int16 alpha) {
   UInt16 tile = m_style.words[13];
   Int16 sw = screenWidth();
   if (tile == 0xFFFF) {
@@ -667,11 +583,12 @@ void CVXFMenuPopupFullScreen::drawFrame() {
 void CVXFMenuPopupFullScreen::drawSeparator(Int16 y) {
   const UInt16* f = m_record.frameImages;
   Int16 rx = m_rect.topLeft.x, rw = m_rect.extent.x;
-  drawBackdropBand(y, m_separatorHeight);
+  // Separators break the panel into framed sections and stay opaque, the
+  // backdrop behind them too.
+  drawBackdropBand(y, m_separatorHeight, 255);
   Int16 hTL = blobHeight(f[vxfFrameTopLeft]);
   Int16 wTL = blobWidth(f[vxfFrameTopLeft]), wTR = blobWidth(f[vxfFrameTopRight]);
   Int16 edge = blobWidth(f[vxfFrameTop]);
-  // Separators break the panel into framed sections and stay opaque.
   blob(f[vxfFrameBottomLeft], rx, y, 255);
   blob(f[vxfFrameTopLeft], rx, Int16(y + hTL), 255);
   Int32 x = rx + wTL;
@@ -750,10 +667,12 @@ void CVXFMenuPopupFullScreen::drawItems() {
         blob(mark, Int16(m_rect.topLeft.x + m_checkX + (m_checkWidth - blobWidth(mark)) / 2),
              Int16(y + (m_rowHeight - blobHeight(mark)) / 2), alpha);
       }
-      if (disabled)
-        fill(Int16(m_rect.topLeft.x + m_insetLeft), Int16(y), Int16(m_rect.extent.x - m_insetH), m_rowHeight,
-             layerAlpha(m_record.alpha[2]), m_veilColour);
     }
+    // The veil has an alpha of its own: it covers a disabled row even when
+    // the row's text is not drawn.
+    if (disabled && rowDirty)
+      fill(Int16(m_rect.topLeft.x + m_insetLeft), Int16(y), Int16(m_rect.extent.x - m_insetH), m_rowHeight,
+           layerAlpha(m_record.alpha[2]), m_veilColour);
     bool divider = false;
     if (m_style.words[14] != 0xFFFF) {
       UInt16 next = nextShown(i);

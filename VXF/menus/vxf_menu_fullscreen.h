@@ -10,19 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "VXF/menus/vxf_menu.h"
-
-// Item flags of the list-shaped menus.
-enum : UInt16 {
-  vxfItemSeparator = 0x0002,
-  vxfItemSubMenu = 0x0004,
-  vxfItemCheck = 0x0008,
-  vxfItemSwitch = 0x0020,  // with vxfItemCheck
-  vxfItemDisabled = 0x0100,
-  vxfItemHidden = 0x0200,
-  vxfItemOn = 0x0400,
-  vxfItemNoArrow = 0x0800,
-};
+#include "VXF/menus/vxf_menu_list_base.h"
 
 struct VXFFullScreenMenuItemType : VXFMenuItemType {
   UInt8 pressed = 0;
@@ -33,14 +21,11 @@ struct VXFFullScreenMenuItemType : VXFMenuItemType {
   std::string text;  // empty when the string is missing or empty
 };
 
-class CVXFMenuPopupFullScreen : public CVXFMenu {
+class CVXFMenuPopupFullScreen : public CVXFMenuListBase<VXFFullScreenMenuItemType> {
  public:
-  enum : UInt16 { kNone = 0xFFFF };
-
   explicit CVXFMenuPopupFullScreen(CVXFObject* parent);
   ~CVXFMenuPopupFullScreen() override;
 
-  VXStatus create(UInt16 menuId, const UInt8* data, UInt32 size) override;
   VXStatus createAt(UInt16 menuId, const UInt8* data, UInt32 size, Int16 x, Int16 y, UInt8 anchorBits) override;
   void applyStyle(const VXFMenuStyle* style) override;
   void setItemFlags(UInt16 itemId, UInt16 flags) override;
@@ -52,8 +37,6 @@ class CVXFMenuPopupFullScreen : public CVXFMenu {
 
   void setTitles(UInt16 titleStringId, UInt16 backLabelStringId);
   void centreOnScreen();
-  void focusNext();
-  void focusPrevious();
   // 0 nothing, 1 handled, 2 a command was sent (or could not be).
   UInt16 activateRow(UInt16 row, UInt8 release, Int16 x, Int16 y);
 
@@ -64,10 +47,7 @@ class CVXFMenuPopupFullScreen : public CVXFMenu {
   // Where the list starts on the screen.
   Int16 listTop() const { return Int16(m_rect.topLeft.y + m_insetTop); }
 
-  UInt16 itemCount() const { return m_itemCount; }
   VXFFullScreenMenuItemType* item(UInt16 i) { return i < m_itemCount ? &m_items[i] : nullptr; }
-  UInt16 focusedRow() const { return m_focusRow; }
-  UInt16 focusedIndex() const { return m_focusIndex; }
   UInt16 styleWord(UInt16 i) const { return i < VXFMenuStyle::kWords ? m_style.words[i] : 0xFFFF; }
   UInt8 backPressed() const { return m_backPressed; }
 
@@ -87,25 +67,20 @@ class CVXFMenuPopupFullScreen : public CVXFMenu {
 
  private:
   void relayout();
+  void itemRead(VXFFullScreenMenuItemType* item) override;
   void measureItems(UInt16* rows, UInt16* separators);
   void measureFrame();
   void layoutBackButton();
-  bool hasFrame() const { return m_record.frameImages[vxfFrameTopLeft] != 0xFFFF; }
-  bool selectable(UInt16 index) const;
   bool isSwitch(UInt16 index) const;
-  // Index of the row-th item that is not hidden; kNone when there is none.
-  UInt16 indexOfRow(UInt16 row) const;
-  UInt16 rowOfIndex(UInt16 index) const;
   // The next item after index that is not hidden; kNone at the end.
   UInt16 nextShown(UInt16 index) const;
   bool rowFits(UInt16 index) const;
-  void setFocus(UInt16 index);
   void cancelPress();
   void markItemRow(UInt16 index);
   void startSwitchSlide(VXFFullScreenMenuItemType* item, bool turnedOn);
 
   void drawBackground();
-  void drawBackdropBand(Int16 y, Int16 h);
+  void drawBackdropBand(Int16 y, Int16 h, Int16 alpha);
   void drawFrame();
   void drawBackButton();
   void drawItems();
@@ -113,15 +88,8 @@ class CVXFMenuPopupFullScreen : public CVXFMenu {
   void drawDivider(Int16 y, Int16 alpha);
   void tileAcross(UInt16 image, Int16 x0, Int16 xEnd, Int16 y, Int16 alpha);
   void tileDown(UInt16 image, Int16 x, Int16 y0, Int16 yEnd, Int16 alpha);
-  void blob(UInt16 image, Int16 x, Int16 y, Int16 alpha);
 
-  VXFMenuListRecord m_record;
-  UInt16 m_panelColour = 0, m_highlightColour = 0, m_veilColour = 0;
   VXFMenuStyle m_style;
-  std::unique_ptr<VXFFullScreenMenuItemType[]> m_items;
-  UInt16 m_itemCount = 0;
-  UInt16 m_focusRow = kNone;
-  UInt16 m_focusIndex = 0;
   UInt8 m_tracking = 0;
   UInt8 m_hasPress = 0;
   Int16 m_pressX = 0, m_pressY = 0;

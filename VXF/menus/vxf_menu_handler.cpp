@@ -60,7 +60,10 @@ VXStatus CVXFMenuHandler::loadMenu(UInt16 menuId) {
     delete menu;
     return status;
   }
-  linkNewest(menu);
+  if (!linkNewest(menu)) {
+    delete menu;
+    return vxErrNoMemory;
+  }
   CVXFForm* f = form();
   if (!f) return reportFailure("vxf_menu_handler", 107, vxErrNoContext);
   notifyOpened(menuId);
@@ -86,7 +89,10 @@ VXStatus CVXFMenuHandler::openMenu(UInt16 menuId, Int16 x, Int16 y, UInt8 anchor
     delete menu;
     return status;
   }
-  linkNewest(menu);
+  if (!linkNewest(menu)) {
+    delete menu;
+    return vxErrNoMemory;
+  }
   if (menu->getKind() == vxfMenuBar) menu->handleKey(vxKeyEnter, 1);
   if (!form()) return reportFailure("vxf_menu_handler", 300, vxErrNoContext);
   notifyOpened(menuId);
@@ -97,11 +103,13 @@ VXStatus CVXFMenuHandler::openMenu(UInt16 menuId, Int16 x, Int16 y, UInt8 anchor
   return status;
 }
 
-void CVXFMenuHandler::linkNewest(CVXFMenu* menu) {
-  Node* node = new Node{menu, m_newest, nullptr};
+bool CVXFMenuHandler::linkNewest(CVXFMenu* menu) {
+  Node* node = new (std::nothrow) Node{menu, m_newest, nullptr};
+  if (!node) return false;
   if (m_newest) m_newest->newer = node;
   m_newest = node;
   if (!m_oldest) m_oldest = node;
+  return true;
 }
 
 void CVXFMenuHandler::unlink(Node* node) {

@@ -71,7 +71,9 @@ class CVXFMenuHandler : public CVXFObject {
   CVXFMenu* makeMenu(const UInt8* data, UInt32 size, VXStatus* status);
   void removeClosedPass();
   void unlink(Node* node);
-  void linkNewest(CVXFMenu* menu);
+  // Links the menu as the newest; false (nothing linked) when its node
+  // cannot be allocated.
+  bool linkNewest(CVXFMenu* menu);
   Node* newestOpenNode() const;
   void adjustFormActivity(bool wasActive);
   CVXFForm* form() const;

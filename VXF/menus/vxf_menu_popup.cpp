@@ -9,71 +9,22 @@ namespace {
 Int16 maxOf(Int16 a, Int16 b) { return a > b ? a : b; }
 }
 
-CVXFMenuPopup::CVXFMenuPopup(CVXFObject* parent) : CVXFMenu(parent) {}
+CVXFMenuPopup::CVXFMenuPopup(CVXFObject* parent) : CVXFMenuListBase(parent) {}
 
 CVXFMenuPopup::~CVXFMenuPopup() { invalidate(); }
 
-VXStatus CVXFMenuPopup::create(UInt16 menuId, const UInt8* data, UInt32 size) {
-  VXStatus status = CVXFMenu::create(menuId, data, size);
-  if (status < 0) return status;
-  if (size < 2) return vxErrStreamShort;
-  UInt8 bits = data[1];
-  if ((bits & 0x0F) == 0) bits = vxfAnchorTop | vxfAnchorLeft;
-  Int16 w = screenWidth(), h = screenHeight();
-  Int16 x = (bits & vxfAnchorLeft) ? 0 : ((bits & vxfAnchorRight) ? w : Int16(w / 2));
-  Int16 y = (bits & vxfAnchorTop) ? 0 : ((bits & vxfAnchorBottom) ? h : Int16(h / 2));
-  return createAt(menuId, data, size, x, y, bits);
-}
-
 VXStatus CVXFMenuPopup::createAt(UInt16 menuId, const UInt8* data, UInt32 size, Int16 x, Int16 y,
                                  UInt8 anchorBits) {
+  VXStatus itemStatus = vxErrNone;
   VXStatus status = CVXFMenu::createAt(menuId, data, size, x, y, anchorBits);
   if (status < 0) return status;
   m_anchorBits = anchorBits;
   m_pointX = x;
   m_pointY = y;
-  VXByteReader reader(data, size);
-  m_items.reset();
-  m_itemCount = 0;
-  status = vxfReadMenuListRecord(reader, &m_record);
+  status = readMenuList(data, size, &itemStatus);
   if (status < 0) return status;
-  if (m_graphics) {
-    m_panelColour = m_graphics->makeColour565(m_record.rgb[0][0], m_record.rgb[0][1], m_record.rgb[0][2]);
-    m_highlightColour = m_graphics->makeColour565(m_record.rgb[1][0], m_record.rgb[1][1], m_record.rgb[1][2]);
-    m_veilColour = m_graphics->makeColour565(m_record.rgb[2][0], m_record.rgb[2][1], m_record.rgb[2][2]);
-  }
-  if (m_record.itemCount > 0) {
-    m_items.reset(new (std::nothrow) VXFMenuItemType[m_record.itemCount]);
-    if (!m_items) {
-      status = vxErrFailed;
-    } else {
-      m_itemCount = m_record.itemCount;
-      for (UInt16 i = 0; i < m_itemCount; ++i) vxfReadMenuListItem(reader, &m_items[i]);
-    }
-  }
   relayout();
-  return status;
-}
-
-bool CVXFMenuPopup::selectable(UInt16 i) const {
-  return i < m_itemCount && !(m_items[i].flags & (vxfItemSeparator | vxfItemDisabled | vxfItemHidden));
-}
-
-UInt16 CVXFMenuPopup::indexOfRow(UInt16 row) const {
-  if (row == kNone) return kNone;
-  UInt16 n = 0;
-  for (UInt16 i = 0; i < m_itemCount; ++i) {
-    if (m_items[i].flags & vxfItemHidden) continue;
-    if (n++ == row) return i;
-  }
-  return kNone;
-}
-
-UInt16 CVXFMenuPopup::rowOfIndex(UInt16 index) const {
-  UInt16 n = 0;
-  for (UInt16 i = 0; i < index && i < m_itemCount; ++i)
-    if (!(m_items[i].flags & vxfItemHidden)) ++n;
-  return n;
+  return itemStatus;
 }
 
 void CVXFMenuPopup::measureItems() {
@@ -198,30 +149,6 @@ void CVXFMenuPopup::relayout() {
   invalidate();
 }
 
-void CVXFMenuPopup::setFocus(UInt16 index) {
-  m_focusIndex = index;
-  m_focusRow = rowOfIndex(index);
-  invalidate();
-}
-
-void CVXFMenuPopup::focusNext() {
-  if (m_itemCount == 0) return;
-  Int32 i = (m_focusRow == kNone) ? -1 : m_focusIndex;
-  for (UInt16 n = 0; n < m_itemCount; ++n) {
-    i = (i + 1) % m_itemCount;
-    if (selectable(UInt16(i))) return setFocus(UInt16(i));
-  }
-}
-
-void CVXFMenuPopup::focusPrevious() {
-  if (m_itemCount == 0) return;
-  Int32 i = (m_focusRow == kNone) ? 0 : m_focusIndex;
-  for (UInt16 n = 0; n < m_itemCount; ++n) {
-    i = (i - 1 + m_itemCount) % m_itemCount;
-    if (selectable(UInt16(i))) return setFocus(UInt16(i));
-  }
-}
-
 void CVXFMenuPopup::openSubMenu(UInt16 index, UInt16 row) {
   CVXFMenuHandler* h = handler();
   if (!h) return;
@@ -312,10 +239,6 @@ void CVXFMenuPopup::setItemFlags(UInt16 itemId, UInt16 flags) {
   for (UInt16 i = 0; i < m_itemCount; ++i)
     if (m_items[i].id == itemId) m_items[i].flags = UInt16((flags & 0xFF00) | (m_items[i].flags & 0x00FF));
   relayout();
-}
-
-void CVXFMenuPopup::blob(UInt16 image, Int16 x, Int16 y, Int16 alpha) {
-  if (image != 0xFFFF && alpha > 0 && m_graphics) m_graphics->drawBlob(image, x, y, 0, UInt16(alpha));
 }
 
 void CVXFMenuPopup::drawItems() {

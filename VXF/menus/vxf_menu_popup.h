@@ -7,16 +7,13 @@
 
 #include <memory>
 
-#include "VXF/menus/vxf_menu.h"
+#include "VXF/menus/vxf_menu_list_base.h"
 
-class CVXFMenuPopup : public CVXFMenu {
+class CVXFMenuPopup : public CVXFMenuListBase<VXFMenuItemType> {
  public:
-  enum : UInt16 { kNone = 0xFFFF };
-
   explicit CVXFMenuPopup(CVXFObject* parent);
   ~CVXFMenuPopup() override;
 
-  VXStatus create(UInt16 menuId, const UInt8* data, UInt32 size) override;
   VXStatus createAt(UInt16 menuId, const UInt8* data, UInt32 size, Int16 x, Int16 y, UInt8 anchorBits) override;
   void setItemFlags(UInt16 itemId, UInt16 flags) override;
   UInt16 getKind() override { return vxfMenuPopup; }
@@ -26,12 +23,6 @@ class CVXFMenuPopup : public CVXFMenu {
 
   void relayout();
   void activateRow(UInt16 row, UInt8 release);
-  void focusNext();
-  void focusPrevious();
-
-  UInt16 itemCount() const { return m_itemCount; }
-  UInt16 focusedRow() const { return m_focusRow; }
-  UInt16 focusedIndex() const { return m_focusIndex; }
 
   // Set by the handler when it opens this menu over a menu bar.
   UInt8 m_openedFromBar = 0;
@@ -48,22 +39,10 @@ class CVXFMenuPopup : public CVXFMenu {
   void measureItems();
   void measureFrame();
   void placeAtPoint();
-  bool selectable(UInt16 index) const;
-  UInt16 indexOfRow(UInt16 row) const;
-  UInt16 rowOfIndex(UInt16 index) const;
-  void setFocus(UInt16 index);
-  bool hasFrame() const { return m_record.frameImages[vxfFrameTopLeft] != 0xFFFF; }
   void openSubMenu(UInt16 index, UInt16 row);
   void drawItems();
   void drawFrame();
-  void blob(UInt16 image, Int16 x, Int16 y, Int16 alpha);
 
-  VXFMenuListRecord m_record;
-  UInt16 m_panelColour = 0, m_highlightColour = 0, m_veilColour = 0;
   Int16 m_pointX = 0, m_pointY = 0;
   UInt8 m_anchorBits = 0;
-  std::unique_ptr<VXFMenuItemType[]> m_items;
-  UInt16 m_itemCount = 0;
-  UInt16 m_focusRow = kNone;
-  UInt16 m_focusIndex = 0;
 };

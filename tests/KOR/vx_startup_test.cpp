@@ -149,3 +149,29 @@ TEST_F(StartupTest, TimeoutSettersChangeTheCorePreferences) {
 }
 
 }  // namespace
+
+TEST_F(StartupTest, RestartAndRedrawRequestsReachTheApplication) {
+  CVXFApplication* app = vxTestCreateRecordingApp();
+  EXPECT_EQ(vxRequestRestart(), vxErrNone);
+  EXPECT_EQ(app->m_restartPending, 1);
+  EXPECT_EQ(gVXSwapHold, 0) << "swaps are allowed again after the request";
+
+  EXPECT_EQ(vxRequestRedraw(), 1);
+  EXPECT_EQ(VXTestRecordingApp::log, (Log{"redraw"}));
+  vxSetScreenCovered(1);
+  EXPECT_EQ(vxIsScreenCovered(), 1);
+  EXPECT_EQ(vxRequestRedraw(), 0);
+  EXPECT_EQ(VXTestRecordingApp::log, (Log{"redraw"})) << "no redraw while the screen is covered";
+}
+
+TEST_F(StartupTest, ErrorAlertsAnswerByStatus) {
+  const struct {
+    VXStatus status;
+    Int16 result;
+  } cases[] = {
+      {-17, 1}, {-10, 1}, {-9, 1}, {-7, 1}, {-2, 1},  // an alert of their own
+      {vxErrBusy, 1}, {vxErrDisplay, 1},             // no alert at all
+      {-5, 2}, {-1, 2}, {0, 2},                     // the general alert
+  };
+  for (const auto& c : cases) EXPECT_EQ(vxShowErrorAlert(c.status), c.result) << "status " << c.status;
+}

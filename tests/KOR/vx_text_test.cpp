@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "KOR/vx_app_config.h"
+#include "KOR/vx_resource.h"
+#include "KOR/vx_resource_manager.h"
+#include "support/vx_test_resource_source.h"
 
 namespace {
 
@@ -152,6 +155,22 @@ TEST_F(TextTest, ReplaceAllReplacesEveryOccurrence) {
   char same[16] = "abc";
   vxStrReplaceAll(same, "", "x");
   EXPECT_STREQ(same, "abc");
+}
+
+TEST_F(TextTest, ReplaceTokensTakesTheTextOfAStringResource) {
+  VXResourceManager* saved = gVXResourceManager;
+  VXResourceManager manager;
+  VXTestResourceSource* source = new VXTestResourceSource();
+  manager.addSource(source);
+  gVXResourceManager = &manager;
+  source->putText(vxResTypeString, 7, "Ann");
+  char text[64] = "%n plays, %n wins";
+  vxStrReplaceTokens(text, "%n", 7);
+  EXPECT_STREQ(text, "Ann plays, Ann wins");
+  char missing[64] = "[%n]";
+  vxStrReplaceTokens(missing, "%n", 8);
+  EXPECT_STREQ(missing, "[]") << "a missing string replaces the token by nothing";
+  gVXResourceManager = saved;
 }
 
 TEST_F(TextTest, ReplaceAllStopsBeforeTheWorkBufferOverflows) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "KOR/vx_display_metrics_base.h"
 #include "KOR/vx_image.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_startup.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
@@ -241,6 +243,19 @@ TEST_F(ApplicationStartTest, InitMakesTheServicesAndALanguageChangeRestartsThem)
   EXPECT_EQ(app.m_graphics, nullptr);
 }
 
+TEST_F(ApplicationStartTest, ARestartStartsTheDisplayProfilesAfresh) {
+  StartingApp app;
+  ASSERT_EQ(app.init(), vxErrNone);
+  ASSERT_NE(app.m_displayMetrics, nullptr);
+  EXPECT_EQ(app.m_displayMetrics->profiles().size(), 1u);
+  for (int restart = 0; restart < 2; ++restart) {
+    app.m_restartPending = 1;
+    EXPECT_EQ(app.tick(), 1);
+    EXPECT_EQ(app.m_displayMetrics->profiles().size(), 1u) << "restart " << restart;
+  }
+  EXPECT_EQ(app.exit(), vxErrNone);
+}
+
 TEST_F(ApplicationStartTest, ADisplayWithoutALayoutTableFailsInit) {
   StartingApp app;
   app.withTable = false;
@@ -289,3 +304,24 @@ TEST_F(ApplicationStartTest, EveryGadgetNameMakesItsGadget) {
   }
   EXPECT_EQ(app.exit(), vxErrNone);
 }
+
+namespace {
+
+TEST(ApplicationFlagsTest, TheStaticFlagsReadThePlatformAndTheShell) {
+  vxResetStartupState();
+  const UInt8 savedActive = gVXAppActive;
+  gVXAppActive = 0;
+  EXPECT_EQ(CVXFApplication::isPlatformActive(), 0);
+  gVXAppActive = 1;
+  EXPECT_EQ(CVXFApplication::isPlatformActive(), 1);
+  gVXAppActive = savedActive;
+
+  EXPECT_EQ(CVXFApplication::isScreenCovered(), 0);
+  CVXFApplication::setScreenCovered(1);
+  EXPECT_EQ(CVXFApplication::isScreenCovered(), 1);
+  EXPECT_EQ(vxRequestRedraw(), 0) << "the shell sees the flag the application set";
+  CVXFApplication::setScreenCovered(0);
+  EXPECT_EQ(vxIsScreenCovered(), 0);
+}
+
+}  // namespace

@@ -148,6 +148,37 @@ TEST_F(DirtyGridTest, AFullScreenOpaqueFormHidesEveryCell) {
   EXPECT_EQ(m_grid.uncoveredRow(19), (1u << 20) - 1);
 }
 
+TEST_F(DirtyGridTest, FormsThatStartInsideTheLastColumnOrRowLeaveItsStripToTheFormBelow) {
+  // Two opaque forms side by side over a third, leaving a strip of the last,
+  // partly visible column (pixels 988-1009 of cell 19, which starts at 988)
+  // or row (pixels 741-759 of row 19, which starts at 741) open.
+  struct Case {
+    const char* what;
+    VXRect first, second;
+    UInt16 openColumn, openRow;  // a cell the form below must still see
+  };
+  const Case cases[] = {
+      {"right strip", rect(0, 0, 988, kHeight), rect(1010, 0, 14, kHeight), 19, 5},
+      {"bottom strip", rect(0, 0, kWidth, 741), rect(0, 760, kWidth, 8), 5, 19},
+  };
+  for (const Case& c : cases) {
+    m_grid.clear();
+    m_grid.markAll();
+    m_grid.coverRect(&c.second);
+    m_grid.coverRect(&c.first);
+    VXRect empty = rect(0, 0, 0, 0);
+    m_grid.coverRect(&empty);  // the form below
+    m_grid.decrementAges();
+    EXPECT_TRUE(m_grid.buildUncoveredMask()) << c.what << ": the form below is drawn";
+    EXPECT_NE(m_grid.uncoveredRow(c.openRow) & (1u << c.openColumn), 0u) << c.what;
+  }
+  // A form that starts at the last column's start still covers it.
+  m_grid.clear();
+  VXRect edge = rect(988, 0, 36, kHeight);
+  m_grid.coverRect(&edge);
+  EXPECT_EQ(m_grid.age(19, 0), 1);
+}
+
 TEST_F(DirtyGridTest, RedrawRectsMergeTheUncoveredDirtyCells) {
   m_grid.markCells(0, 0, 2, 3);
   m_grid.buildUncoveredMask();

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_language.h"
+#include "support/storage_fixture.h"
 #include "support/vxf_form_fixtures.h"
 
 namespace {
@@ -231,6 +234,24 @@ TEST_F(FormStackStoreTest, AShorterStackSavedLaterLeavesNoOldFormsBehind) {
   EXPECT_EQ(root.FirstChildElement("form-2"), nullptr);
 }
 
+TEST_F(FormStackStoreTest, ASaveLeavesNoKeysOfAnEarlierSaveBehind) {
+  openNamed(1000, "a");
+  VXTestForm* b = openNamed(1100, "b");
+  b->m_userData = 5;
+  VXDataNode node = writeNode();
+  world->handler()->saveState(&node, 1000, 0);
+  // A value equal to its default is not written, so an old one left in the
+  // child would come back.
+  b->m_userData = 0;
+  world->handler()->saveState(&node, 1000, 0);
+
+  SetUp();
+  openNamed(1000, "a");
+  VXDataNode in = readNode();
+  ASSERT_EQ(world->handler()->restoreState(&in), vxErrNone);
+  EXPECT_EQ(world->handler()->topForm()->m_userData, 0u);
+}
+
 TEST_F(FormStackStoreTest, FormsSavedUnderAnotherLanguageAreDroppedUnlessTheyKeepThemselves) {
   vxSetLanguage(1031);
   SetUp();
@@ -281,6 +302,102 @@ TEST_F(FormStackStoreTest, TheRestoreStopsAtTheFirstMissingIndex) {
   VXDataNode in = readNode();
   EXPECT_EQ(world->handler()->restoreState(&in), vxErrNone);
   EXPECT_EQ(world->handler()->formCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+const UInt32 kStackCreator = vxFourCC("Qzmt");
+
+class FormStackDatabaseTest : public FormStackStoreTest {
+ protected:
+  void SetUp() override {
+    if (m_dir.empty()) m_dir = vxStorageAppDir();
+    FormStackStoreTest::SetUp();
+  }
+  std::string m_dir;
+};
+
+TEST_F(FormStackDatabaseTest, TheStackComesBackFromItsDatabase) {
+  openNamed(1000, "a");
+  VXTestForm* b = openNamed(1100, "b");
+  b->m_userData = 99;
+  openNamed(1200, "");  // no name: not saved
+  openNamed(1000, "keeper");
+  VXTestForm::log.clear();
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+  EXPECT_EQ(VXTestForm::log.front(), "a event 5");
+  EXPECT_EQ(VXTestForm::log.back(), "keeper event 6");
+
+  SetUp();
+  ASSERT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 1, 0xFFFF), vxErrNone);
+  ASSERT_EQ(world->handler()->formCount(), 3u);
+  EXPECT_STREQ(world->handler()->formAt(0)->name(), "a");
+  EXPECT_STREQ(world->handler()->formAt(1)->name(), "b");
+  EXPECT_EQ(world->handler()->formAt(1)->m_formId, 1100);
+  EXPECT_EQ(world->handler()->formAt(1)->m_userData, 99u);
+  EXPECT_STREQ(world->handler()->formAt(2)->name(), "keeper");
+  EXPECT_LT(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), 0)
+      << "removed after the load";
+}
+
+TEST_F(FormStackDatabaseTest, ARefusedRecordKeepsTheNamedFormOrClosesEverything) {
+  vxSetLanguage(1031);
+  SetUp();
+  openNamed(1000, "a");
+  openNamed(1100, "b");
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+
+  vxSetLanguage(1033);
+  SetUp();
+  openNamed(1200, "b");
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 1200), 4)
+      << "another language: the form kept stays";
+  ASSERT_EQ(world->handler()->formCount(), 1u);
+  EXPECT_EQ(world->handler()->topForm()->m_formId, 1200);
+
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), -4);
+  world->handler()->update();
+  EXPECT_EQ(world->handler()->formCount(), 0u) << "every form closes";
+}
+
+TEST_F(FormStackDatabaseTest, ARecordThatFailsItsCheckValueIsRefused) {
+  openNamed(1000, "a");
+  VXTestForm* b = openNamed(1100, "b");
+  b->m_userData = 0x01020304;
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+  // Change one byte of b's stored user data in the file.
+  std::string file;
+  for (const char* candidate : {"/savedStack.pdb", "/savedStack"}) {
+    if (vxStorageFileExists(m_dir + candidate)) file = m_dir + candidate;
+  }
+  ASSERT_FALSE(file.empty());
+  std::vector<UInt8> bytes = vxStorageReadFile(file);
+  const UInt8 needle[] = {1, 2, 3, 4};
+  auto at = std::search(bytes.begin(), bytes.end(), std::begin(needle), std::end(needle));
+  ASSERT_NE(at, bytes.end());
+  at[3] = 5;
+  vxStorageWriteFile(file, bytes);
+
+  SetUp();
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), -4);
+  world->handler()->update();
+  EXPECT_EQ(world->handler()->formCount(), 0u) << "the first form came back, the tampered one ended the load";
+}
+
+TEST_F(FormStackDatabaseTest, OnlyTheFirstReaderTakesUSEnglishUnderBritishEnglish) {
+  vxSetLanguage(0x409);
+  SetUp();
+  openNamed(1000, "a");
+  ASSERT_EQ(world->handler()->saveToDatabase(kStackCreator, "savedStack"), vxErrNone);
+  vxSetLanguage(0x809);
+  SetUp();
+  EXPECT_EQ(world->handler()->loadFromDatabaseFallback(kStackCreator, "savedStack", 0, 0xFFFF), -4);
+  world->handler()->update();
+  EXPECT_EQ(world->handler()->loadFromDatabase(kStackCreator, "savedStack", 0, 0xFFFF), vxErrNone);
+  EXPECT_EQ(world->handler()->formCount(), 1u);
+  vxSetLanguage(1033);
 }
 
 }  // namespace

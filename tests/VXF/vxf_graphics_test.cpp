@@ -198,8 +198,13 @@ TEST_F(GraphicsTest, FramesDrawFourBarsInside) {
 
 TEST_F(GraphicsTest, ImagesDrawByIdOnceLoaded) {
   m_graphics->drawImageWhole(3);
+  const VXRect part = {{0, 0}, {4, 4}};
+  EXPECT_EQ(m_graphics->drawImageRotated(3, 10, 10, 0, 255, 64), vxErrNone) << "not loaded: nothing, no failure";
+  EXPECT_EQ(m_graphics->drawImageRegion(3, 0, 0, 4, 4, 10, 10, 255), vxErrNone);
+  EXPECT_EQ(m_graphics->drawImageRect(3, &part, 10, 10, 255), vxErrNone);
   readFrame();
   EXPECT_EQ(pixel(0, 0), kBlack) << "not loaded: nothing";
+  EXPECT_EQ(count(kBlack), kWidth * kHeight);
 
   ASSERT_EQ(m_graphics->loadImage(3), 0);
   EXPECT_TRUE(m_graphics->hasImage(3));
@@ -303,7 +308,8 @@ TEST_F(GraphicsTest, DirtyFillUsesTheFiveSixFiveColourOverTheScreen) {
       {0xF800, kRed},
       {0x07E0, kGreenPixel},
       {0xFFFF, kWhite},
-      {CVXFGraphics::makeColour565(0x84, 0x84, 0x84), 0x848484FF},
+      // Green's six bits 100001 widen to 10000110, as in every other colour.
+      {CVXFGraphics::makeColour565(0x84, 0x84, 0x84), 0x848684FF},
   };
   for (const Case& c : cases) {
     clearFrame();

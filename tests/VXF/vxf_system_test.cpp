@@ -9,7 +9,10 @@
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_data_tree.h"
 #include "KOR/vx_settings.h"
+#include "KOR/vx_async_http.h"
+#include "KOR/vx_device_queries.h"
 #include "support/storage_fixture.h"
+#include "support/vx_fake_async_http.h"
 
 TEST(VXFSystem, CopiesAndJoinsStayInsideTheirBuffers) {
   char small[6] = "xxxxx";
@@ -112,4 +115,25 @@ TEST(VXFSystem, AppDataNodeAndKeyStoreUseTheSettingsTree) {
   UInt16 v = 0;
   app->exchangeU16("v", &v, 0, 0);
   EXPECT_EQ(v, 3);
+}
+
+TEST(VXFSystem, TheHttpFactoryAndTheCoreForwards) {
+  VXFakeAsyncHttp::install();
+  std::unique_ptr<CVXAsyncHttp> client(newHttpClient());
+  EXPECT_NE(client, nullptr);
+  EXPECT_EQ(VXFakeAsyncHttp::created, 1) << "the client comes from the core's factory";
+  client.reset();
+  VXFakeAsyncHttp::uninstall();
+
+  formatBuildBanner("Tile", nullptr);  // no effect, and no crash on a missing text
+  EXPECT_EQ(notHandledHook(), 2);
+  EXPECT_EQ(getAvailableMemory(), 4u << 20);
+  EXPECT_EQ(getDeviceId(), vxGetDeviceId());
+  EXPECT_EQ(getCreatorCode(), vxGetCreatorCode());
+  VXStatusLevel level = {1, 0};
+  getStatusRecord(&level);
+  EXPECT_EQ(level.level, 100);
+  char time[16];
+  formatTime(time, sizeof time, 0);
+  EXPECT_EQ(std::strlen(time), 5u) << "HH:MM";
 }

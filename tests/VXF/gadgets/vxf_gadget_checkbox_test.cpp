@@ -210,6 +210,23 @@ TEST_F(CheckboxTest, ASwitchSlidesOnATapAndFollowsADrag) {
   root->render(255);
 }
 
+TEST_F(CheckboxTest, StreamingOutSetsTheTextAgain) {
+  world.addString(60, "MUSIC");
+  BoxRecord r = plain();
+  r.stringId = 60;
+  CVXFGadgetCheckbox* c = make(r, 3);
+  const Int16 width = c->m_w;
+  ASSERT_GT(width, 1);
+  for (UInt32 mode : {UInt32(vxfStreamMeasure), UInt32(vxfStreamWriteMemory)}) {
+    c->m_w = 1;
+    std::vector<UInt8> bytes(64);
+    VXFStateStream stream = vxfMakeStateStream(3, mode, bytes.data(), UInt32(bytes.size()));
+    ASSERT_EQ(c->streamValue(&stream), vxErrNone);
+    EXPECT_EQ(c->m_w, width) << "mode " << mode << ": measured again from its text";
+    EXPECT_STREQ(c->getText(), "MUSIC");
+  }
+}
+
 TEST_F(CheckboxTest, TheStateSurvivesArchiveAndStream) {
   world.addString(60, "MUSIC");
   BoxRecord r = plain();

@@ -14,7 +14,9 @@
 #include "KOR/vx_data_node.h"
 #include "VXF/gadgets/vxf_gadget_button.h"
 #include "VXF/gadgets/vxf_gadget_graphic.h"
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_state_stream.h"
+#include "support/vx_allocation_failure.h"
 #include "support/vxf_gadget_test_support.h"
 
 namespace {
@@ -233,6 +235,27 @@ TEST_F(GadgetHandlerTest, NestedHandlerChildrenReferToItsContent) {
 
 // ------------------------------------------------------------------ anchors
 
+TEST_F(GadgetHandlerTest, ANestedHandlerThatCannotBeMadeStillPassesItsChildren) {
+  world.addBlob(500, 10, 10);
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 400, 300);
+  VXByteWriter w;
+  GadgetHeader h;
+  h.id = 10;
+  writeHandlerRecord(w, h, 100, 100, 1);
+  GadgetHeader child;
+  child.id = 11;
+  writeGraphicRecord(w, child, 500, 255, 0xFFFF, 0xFFFF);
+  GadgetHeader after;
+  after.id = 13;
+  writeGraphicRecord(w, after, 500, 255, 0xFFFF, 0xFFFF);
+  vxTestFailNextAllocation(sizeof(CVXFGadgetHandler));
+  EXPECT_EQ(root->createGadgets(2, w.data().data(), w.size(), 0, 0, 0), 54u + 29u * 2);
+  vxTestFailNextAllocation(0);
+  EXPECT_EQ(root->getGadget(10), nullptr);
+  EXPECT_NE(root->getGadget(13), nullptr) << "the sibling after the lost handler's children is read";
+  EXPECT_EQ(root->count(), 1);
+}
+
 TEST_F(GadgetHandlerTest, AnchorsFollowVisibleGadgetsThroughInvisibleOnes) {
   CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
   ProbeGadget* a = addProbe(root, 1, 100, 50, 40, 30);
@@ -422,6 +445,51 @@ TEST_F(GadgetHandlerTest, SelectInGroupIsTheRadioRule) {
   EXPECT_EQ(other->m_value, 5u);
 }
 
+TEST_F(GadgetHandlerTest, AppendedGadgetsStackBelowTheLastChild) {
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
+  world.addBlob(500, 30, 20);
+  world.addBlob(510, 16, 16);
+  world.addBlob(511, 16, 16);
+  const char* text = "AB CD";
+  CVXFGadget* label = root->appendLabel(1, 0, GadgetWorld::kFont, text);
+  ASSERT_NE(label, nullptr);
+  VXRect wrapped = {{0, 0}, {0, 0}};
+  UInt16 longest = 0;
+  world.app.m_fontManager->measureWrapped(text, GadgetWorld::kFont, 600, &wrapped, &longest, nullptr, 0xFFFF);
+  EXPECT_EQ(label->m_w, wrapped.extent.x) << "the label is as wide as its wrapped text";
+  EXPECT_EQ(label->m_h, wrapped.extent.y);
+  EXPECT_STREQ(label->getText(), text);
+
+  const UInt16 normal[4] = {500, 500, 500, 255};
+  const UInt16 pressed[4] = {500, 500, 500, 200};
+  const UInt16 box[3] = {510, 511, 255};
+  struct Row {
+    CVXFGadget* gadget;
+    const char* name;
+    Int16 anchorX;  // 0, half or all of the width by the alignment
+  };
+  std::vector<Row> rows;
+  rows.push_back({label, "gdtLbl", 0});
+  rows.push_back({root->appendButton(2, 1, normal, pressed, GadgetWorld::kFont, "OK", 0), "gdtButton", 300});
+  rows.push_back({root->appendGraphic(3, 2, 500, 255), "gdtGrphc", 600});
+  rows.push_back({root->appendCheckbox(4, 0, 9, box, 4, GadgetWorld::kFont, "ON"), "gdtChkBox", 0});
+  rows.push_back({root->appendHandler(5, 0, nullptr, 0, 200, 50), "gdtHndlr", 0});
+  ASSERT_EQ(root->count(), rows.size());
+  Int16 bottom = 0;
+  for (const Row& row : rows) {
+    ASSERT_NE(row.gadget, nullptr) << row.name;
+    EXPECT_STREQ(row.gadget->name(), row.name);
+    EXPECT_EQ(row.gadget->m_hAnchor.position, row.anchorX) << row.name;
+    EXPECT_EQ(row.gadget->m_vAnchor.position, bottom) << row.name << " starts at the bottom of the one before";
+    bottom = Int16(row.gadget->m_y + row.gadget->m_h);
+  }
+  EXPECT_EQ(rows[3].gadget->m_groupId, 9);
+  // The nested handler takes children of its own the same way.
+  CVXFGadgetHandler* inner = static_cast<CVXFGadgetHandler*>(rows.back().gadget);
+  EXPECT_NE(inner->appendGraphic(6, 0, 500, 255), nullptr);
+  EXPECT_EQ(inner->count(), 1);
+}
+
 TEST_F(GadgetHandlerTest, KeyboardGadgetsAndTextEntriesAreNoted) {
   CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
   ProbeGadget* first = new ProbeGadget(1, 0, 0, 10, 10);
@@ -548,6 +616,24 @@ TEST_F(GadgetHandlerTest, TabFollowsLinksPastDisabledGadgets) {
   EXPECT_EQ(root->handleKey(vxKeyDown, 1), vxfHandled);
   EXPECT_EQ(root->getFocusedId(), 4);
   EXPECT_EQ(world.form->countOf(vxfFormEventGadgetFocus), 5);
+}
+
+TEST_F(GadgetHandlerTest, TheSecondTabWalkStopsWhenItComesBackToTheFocusedGadget) {
+  CVXFGadgetHandler* root = world.makeRoot(0, 0, 600, 400);
+  ProbeGadget* a = addProbe(root, 1, 0, 0);
+  ProbeGadget* b = addProbe(root, 2, 60, 0);
+  ProbeGadget* c = addProbe(root, 3, 0, 40);
+  root->setFocus(1, 1);
+  // The focused gadget has been disabled since; the right links end at a
+  // disabled gadget whose down link leads back to it.
+  a->m_enabled = 0;
+  a->m_links[vxfLinkRight] = 2;
+  b->m_enabled = 0;
+  b->m_links[vxfLinkDown] = 1;
+  a->m_links[vxfLinkDown] = 3;
+  EXPECT_EQ(root->handleKey(vxKeyTab, 1), vxfHandled);
+  EXPECT_EQ(root->getFocusedId(), 1) << "the walk takes the focused gadget, not the one below it";
+  EXPECT_EQ(c->m_focused, 0);
 }
 
 TEST_F(GadgetHandlerTest, ALoopOfDisabledGadgetsEndsTheWalk) {
@@ -729,6 +815,72 @@ TEST_F(ScrollingTest, TheBarFadesInWhileMovingAndOutAfter) {
   frame(2);
   frame(2);
   EXPECT_LT(root->m_barAlpha, 120);
+}
+
+TEST_F(ScrollingTest, EveryWayOfScrollingKeepsTheFramesFast) {
+  CVXFApplication& app = world.app;
+  const struct {
+    const char* what;
+    void (*scroll)(CVXFGadgetHandler*);
+  } ways[] = {
+      {"scrollBy", [](CVXFGadgetHandler* h) { h->scrollBy(0, -30); }},
+      {"scrollTo", [](CVXFGadgetHandler* h) { h->scrollTo(0, 60, 0); }},
+      {"scrollIntoView", [](CVXFGadgetHandler* h) { h->scrollIntoView(0, 400, 50, 50); }},
+  };
+  for (const auto& way : ways) {
+    root->scrollTo(0, 0, 0);
+    app.m_fastFrameCount = 20;
+    way.scroll(root);
+    EXPECT_NE(offset(), 0) << way.what;
+    EXPECT_EQ(app.m_fastFrameCount, 0u) << way.what;
+  }
+  // The keys scroll a nested handler, which has no form of its own.
+  CVXFGadgetHandler* inner = new CVXFGadgetHandler(root);
+  ASSERT_EQ(root->addGadget(nullptr, inner), vxErrNone);
+  inner->setSize(300, 100);
+  inner->setScrolling(1, 0x001F, 1, 20, 1);
+  addProbe(inner, 5, 0, 0, 300, 400);
+  inner->layout();
+  app.m_fastFrameCount = 20;
+  EXPECT_EQ(inner->handleKey(vxKeyDown, 1), vxfHandled);
+  EXPECT_EQ(app.m_fastFrameCount, 0u) << "key scrolling";
+}
+
+TEST_F(ScrollingTest, ContentThatJustFitsShowsTheBarAtTheEndItIsPulledPast) {
+  CVXFGadgetHandler* h = world.makeRoot(0, 100, 300, 200);
+  h->setScrolling(1, 0x001F, 1, 20, 0);
+  // Inset ends leave the bar shorter than its track even when nothing scrolls.
+  h->setScrollbarGeometry(-4, 10, 3);
+  addProbe(h, 1, 0, 0, 300, 200);
+  h->layout();
+  ASSERT_EQ(h->m_scroll.extent.y, h->m_contentRect.extent.y) << "the content is exactly as long as the view";
+  const VXRect& content = h->m_contentRect;
+  const Int16 far = Int16(content.topLeft.y + content.extent.y - 2 - h->m_scrollbarRect.extent.y);
+  h->m_scroll.topLeft.y = -30;  // pulled up past its end
+  h->updateScrollbar();
+  ASSERT_GT(far, content.topLeft.y);
+  EXPECT_EQ(h->m_scrollbarRect.topLeft.y, far);
+  h->m_scroll.topLeft.y = 30;  // pulled down past its start
+  h->updateScrollbar();
+  EXPECT_EQ(h->m_scrollbarRect.topLeft.y, content.topLeft.y);
+}
+
+TEST_F(GadgetHandlerTest, AFixedPanelAsksItsParentByTheParentsScrollHeight) {
+  // A horizontal strip that scrolls sideways, as tall as the panel in it.
+  CVXFGadgetHandler* strip = world.makeRoot(0, 0, 300, 100);
+  strip->setScrolling(1, 0x001F, 0, 20, 0);
+  CVXFGadgetHandler* panel = new CVXFGadgetHandler(strip);
+  ASSERT_EQ(strip->addGadget(nullptr, panel), vxErrNone);
+  panel->setSize(100, 100);
+  addProbe(strip, 2, 900, 0, 100, 100);
+  strip->layout();
+  ASSERT_LE(strip->m_scroll.extent.y, panel->m_h);
+  ASSERT_GT(strip->m_scroll.extent.x, panel->m_h);
+  // The parent's height fits the panel: the rect goes up as it is, shifted
+  // by the panel's content origin.
+  panel->scrollIntoView(290, 0, 20, 20);
+  const Int16 right = Int16(290 + panel->m_contentRect.topLeft.x + 20);
+  EXPECT_EQ(strip->m_scroll.topLeft.x, strip->m_contentRect.extent.x - right);
 }
 
 TEST_F(ScrollingTest, AFocusedGadgetBelowTheViewScrollsIntoIt) {

@@ -4,6 +4,8 @@
 #include "VXF/gadgets/vxf_gadget_spinner.h"
 
 #include <gtest/gtest.h>
+
+#include "KOR/vx_font.h"
 #include <tinyxml.h>
 
 #include <string>
@@ -123,6 +125,17 @@ TEST_F(SpinnerTest, WithoutImagesTheTextAloneSizesItAndNothingReacts) {
   EXPECT_EQ(root->handlePen(vxPenDown, 105, 55), vxfNotHandled) << "a zone without an image";
   EXPECT_EQ(root->handlePen(vxPenUp, 105, 55), vxfNotHandled);
   EXPECT_TRUE(world.form->controls.empty());
+}
+
+TEST_F(SpinnerTest, TheHeightIsTheGlyphFontsEvenWhenACoreFontSharesItsId) {
+  VXFont* core = new VXFont();
+  core->m_lineHeight = 3 * GadgetWorld::kGlyphHeight;
+  vxAddFontAlias(GadgetWorld::kFont, core);
+  SpinnerRecord bare;
+  for (int i = 0; i < 3; ++i) bare.normal[i] = bare.pressed[i] = 0xFFFF;
+  CVXFGadgetSpinner* s = make(bare);
+  EXPECT_EQ(s->m_h, GadgetWorld::kGlyphHeight) << "the font manager's height, not the core font's line";
+  vxUnloadFont(GadgetWorld::kFont);
 }
 
 TEST_F(SpinnerTest, StepsWrapAtBothEnds) {

@@ -289,6 +289,12 @@ TEST_F(TableTest, RowsSurviveTheBinaryState) {
     EXPECT_EQ(back->streamState(&bad), c.status);
   }
   EXPECT_EQ(back->rowCount(), 0) << "a row cut short is dropped";
+
+  // An old stream has no rows for the table, but its base part still runs.
+  back->m_visible = 0;
+  VXFStateStream old = vxfMakeStateStream(0, vxfStreamReadMemory, bytes.data(), UInt32(bytes.size()));
+  EXPECT_EQ(back->streamState(&old), vxErrStreamVersion);
+  EXPECT_EQ(back->m_visible, 1) << "the base part of an old stream shows the gadget";
 }
 
 TEST_F(TableTest, RecordsCutShortGiveAStatus) {

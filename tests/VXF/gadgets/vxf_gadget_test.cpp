@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "VXF/gadgets/vxf_gadget_list.h"
+
 #include "VXF/gadgets/vxf_gadget_graphic.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_state_stream.h"
@@ -97,6 +99,15 @@ TEST(GadgetColourTest, Rgb565IsWidenedByRepeatingTopBits) {
   colour565ToRGBA(rgba, 0x07E0 & 0x0420);  // g6 = 33
   EXPECT_EQ(rgba[0], 255);
   EXPECT_EQ(rgba[2], (33 << 2) | (33 >> 4));
+  // Every way into a colour widens green the same way.
+  for (UInt16 g6 : {UInt16(1), UInt16(33), UInt16(62)}) {
+    const UInt16 c = UInt16(g6 << 5);
+    const UInt8 exact = UInt8((g6 << 2) | (g6 >> 4));
+    colour565ToRGBA(rgba, c);
+    EXPECT_EQ(rgba[2], exact) << g6;
+    EXPECT_EQ(vxfExpandColour565(c).g, exact) << g6;
+    EXPECT_EQ(vxfListColour(c).g, exact) << g6;
+  }
 }
 
 }  // namespace

@@ -438,6 +438,44 @@ TEST_F(FullScreenMenuPixelTest, BackdropPanelAndFocusHighlightAreDrawn) {
   EXPECT_EQ(pixel(30, 15), 0x00FF00FFu);
 }
 
+TEST_F(FullScreenMenuPixelTest, ADisabledRowIsVeiledEvenWhenItsTextIsNotDrawn) {
+  VXTestMenuList list;
+  list.alpha[2] = 255;  // an opaque white veil
+  list.rgb[2][0] = list.rgb[2][1] = list.rgb[2][2] = 255;
+  list.disabledFontId = 0;
+  list.disabledTextAlpha = 0;  // the disabled text itself is invisible
+  list.items = {{1, 0xFFFF, 0, 0xFFFF, 0xFFFF}, {2, 0xFFFF, vxfItemDisabled, 0xFFFF, 0xFFFF}};
+  m_source->put(vxFourCC("vMNU"), 21, list.bytes());
+  ASSERT_EQ(m_handler->loadMenu(21), 0);
+  CVXFMenu* menu = m_handler->newestMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->m_fadeLevel = 0;
+  menu->m_showing = 1;
+  drawFrame();
+  EXPECT_EQ(pixel(30, 15), 0xFFFFFFFFu) << "the veil over the disabled second row";
+}
+
+TEST_F(FullScreenMenuPixelTest, SeparatorsStayOpaqueWhileTheMenuFades) {
+  // A frame of clear 4 x 4 pieces, so the backdrop behind a separator shows.
+  m_source->put(vxFourCC("vBST"), 5, vxfFwdrawBlockSet(30, {4, 4, 4, 4, 4, 4, 4, 4}, 4, 0x00000000u));
+  ASSERT_EQ(m_graphics->loadBlobSet(5, 0, 0), 0);
+  VXTestMenuList list;
+  for (UInt16 i = 0; i < 8; ++i) list.frame[i] = UInt16(30 + i);
+  list.items = {{1, 0xFFFF, 0, 0xFFFF, 0xFFFF},
+                {2, 0xFFFF, vxfItemSeparator, 0xFFFF, 0xFFFF},
+                {3, 0xFFFF, 0, 0xFFFF, 0xFFFF}};
+  m_source->put(vxFourCC("vMNU"), 22, list.bytes());
+  ASSERT_EQ(m_handler->loadMenu(22), 0);
+  auto* menu = static_cast<CVXFMenuPopupFullScreen*>(m_handler->newestMenu());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->m_separatorHeight, 8);
+  menu->m_showing = 1;
+  menu->m_fadeLevel = 128;
+  drawFrame();
+  const Int16 band = Int16(menu->listTop() + menu->itemTop(1) + 2);
+  EXPECT_EQ(pixel(30, band), 0xFF0000FFu) << "the backdrop behind the separator at full strength";
+}
+
 TEST_F(FullScreenMenuPixelTest, EveryLayerLosesTheFadeLevelFromItsAlpha) {
   CVXFMenu* menu = m_handler->newestMenu();
   menu->m_fadeLevel = 128;

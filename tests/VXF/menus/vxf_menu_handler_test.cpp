@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VXF/menus/vxf_menu_bar.h"
+#include "support/vx_allocation_failure.h"
 #include "support/vxf_menu_test_support.h"
 
 namespace {
@@ -145,6 +146,21 @@ TEST_F(MenuHandlerTest, RemovingClosedMenusAtEitherEndKeepsTheListWhole) {
   EXPECT_EQ(m_handler->menuCount(), 0);
   EXPECT_EQ(m_handler->getActiveMenuId(), 0xFFFF);
   EXPECT_EQ(m_handler->oldestMenuKind(), -1);
+}
+
+TEST_F(MenuHandlerTest, AMenuWhoseListNodeCannotBeMadeIsNotOpened) {
+  // The handler's list node: the menu and its two neighbours.
+  const std::size_t nodeSize = 3 * sizeof(void*);
+  ASSERT_EQ(m_handler->openMenu(kPopup, 0, 0, 5), 0);
+  vxTestFailNextAllocation(nodeSize);
+  EXPECT_EQ(m_handler->openMenu(kPopup, 0, 0, 5), vxErrNoMemory);
+  vxTestFailNextAllocation(0);
+  EXPECT_EQ(m_handler->menuCount(), 1) << "nothing was linked";
+  vxTestFailNextAllocation(nodeSize);
+  EXPECT_EQ(m_handler->loadMenu(kBar), vxErrNoMemory);
+  vxTestFailNextAllocation(0);
+  EXPECT_EQ(m_handler->menuCount(), 0);
+  EXPECT_EQ(m_handler->loadMenu(kBar), 0) << "with memory again the menu opens";
 }
 
 TEST_F(MenuHandlerTest, LoadingAMenuReplacesEveryOpenMenu) {
