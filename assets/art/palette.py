@@ -98,3 +98,13 @@ GEM_WHITE = "#bfefff"
 WAFER = "#e0a55a"
 SPONGE = "#f7d9a0"
 SHINE = "#ffffff"
+# Fruit skins and a gem the colours above do not cover, and the brown of
+# fruit stalks.
+GRAPE = "#7e5ad6"
+PLUM = "#9a3a86"
+GEM_PINK = "#e05fc0"
+PEAR = "#b9d444"
+BANANA = "#ffdd4a"
+LEMON = "#f4ea3c"
+PINEAPPLE = "#eaa636"
+STALK = "#7a5230"

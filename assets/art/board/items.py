@@ -1,12 +1,13 @@
 """The bonuses that lie on tiles, and the sparkle of a tile turning plain.
 
-Bonus blob ids by what they show (kind: points):
-  788 cherries (1: 2500)     797 strawberry (2: 2500)  796 orange (3: 2500)
-  800 wrapped sweet (4: 4000) 804 lollipop (5: 4000)   805 ice cream (6: 4000)
-  801 sapphire (7: 5000)     798 emerald (8: 5000)     789 amethyst (9: 5000)
+Bonus blob ids by what they show (kind: points). Kinds 1-9 and 13 are the
+fruits, so each must read as its own fruit by shape, not only by colour:
+  788 cherries (1: 2500)     797 strawberry (2: 2500)  796 grapes (3: 2500)
+  800 apple (4: 4000)        804 pear (5: 4000)        805 orange (6: 4000)
+  801 banana (7: 5000)       798 lemon (8: 5000)       789 plum (9: 5000)
   806 gold coin (10: 5000)   808 golden bell (10, the alternate bonus)
-  807 crown (11: 10000)      790 cup (12: 10000)       799 diamond (13: 25000)
-  791 golden star (14: 25000) 792 stopwatch (15: more time)
+  807 gem (11: 10000)        790 gold star (12: 10000) 799 pineapple (13: 25000)
+  791 crown (14: 25000)      792 stopwatch (15: more time)
   793 heart (16: a life)     795 cake (17: the big one, 30000)
 A bonus is drawn 8 px left of its tile and 27 px above the tile's face
 top, so its box (BONUS_W x BONUS_H) is centred over the stone; the item
@@ -34,7 +35,6 @@ SPARK_CX, SPARK_CY = 121.0, 103.0
 RED = P.ACCENT_RED
 GOLD = P.ACCENT_GOLD
 LEAF = P.TILE_BOUNCE
-CREAM = P.CHARACTER_BELLY
 
 
 def body(svg, shape, fill):
@@ -52,6 +52,21 @@ def leaf(svg, x, y, angle, size=1.0):
     return K.group(K.lit_body(svg, K.path(d), LEAF, width=1.6) +
                    K.stroked(K.path("M %s 0 L %s 0" % (K.fmt(3 * size), K.fmt(16 * size))), P.darken(LEAF, 0.45), 1),
                    transform="translate(%s %s) rotate(%s)" % (K.fmt(x), K.fmt(y), K.fmt(angle)))
+
+
+def outline_at(x, y, start, curves):
+    """A closed path of cubic curves, its points given from (x, y)."""
+    d = "M %s %s" % (K.fmt(x + start[0]), K.fmt(y + start[1]))
+    for curve in curves:
+        d += " C " + " ".join("%s %s" % (K.fmt(x + px), K.fmt(y + py)) for px, py in curve)
+    return K.path(d + " Z")
+
+
+def stalk(x0, y0, x1, y1, bend=3.0):
+    """A short brown stalk from a fruit's top, slightly bent."""
+    d = K.path("M %s %s Q %s %s %s %s" % (K.fmt(x0), K.fmt(y0), K.fmt((x0 + x1) / 2 + bend), K.fmt((y0 + y1) / 2),
+                                         K.fmt(x1), K.fmt(y1)))
+    return K.stroked(d, P.outline(P.STALK), 5) + K.stroked(d, P.STALK, 2.6)
 
 
 def cherries(svg, x, y):
@@ -90,64 +105,113 @@ def orange(svg, x, y):
     return out + leaf(svg, x + 2, y - 18, -35, 0.85) + shine(x - 8, y - 7, 5, 3.5)
 
 
-def sweet(svg, x, y):
-    fill = P.ACCENT_PINK
-    wrap_l = K.polygon([(x - 14, y), (x - 30, y - 12), (x - 27, y), (x - 30, y + 12)])
-    wrap_r = K.polygon([(x + 14, y), (x + 30, y - 12), (x + 27, y), (x + 30, y + 12)])
-    out = body(svg, wrap_l, fill) + body(svg, wrap_r, fill)
-    out += body(svg, K.ellipse(x, y, 17, 14), fill)
-    cid = svg.clip(K.ellipse(x, y, 16, 13))
-    stripes = "".join(K.stroked(K.path("M %s %s L %s %s" % (K.fmt(x + o - 10), K.fmt(y - 16), K.fmt(x + o + 6),
-                                                             K.fmt(y + 16))), P.SHINE, 3.5, opacity=0.7)
-                      for o in (-12, 0, 12))
-    out += '<g clip-path="url(#%s)">%s</g>' % (cid, stripes)
-    return out + shine(x - 7, y - 6, 4, 2.5)
+def grapes(svg, x, y):
+    # A bunch narrowing to one grape at the bottom; the upper rows are drawn
+    # first so that every lower grape sits in front of the ones above it.
+    out = stalk(x, y - 16, x + 2, y - 29, bend=-2) + leaf(svg, x + 1, y - 24, -25, 0.8)
+    for row, xs in ((-13, (-15, -5, 5, 15)), (-2, (-10, 0, 10)), (9, (-5, 5)), (20, (0,))):
+        for gx in xs:
+            out += body(svg, K.circle(x + gx, y + row, 7.5), P.GRAPE) + shine(x + gx - 2.5, y + row - 3, 2, 1.4)
+    return out
 
 
-def lollipop(svg, x, y):
-    stick = K.rect(x - 2.5, y + 8, 5, 22, 2)
-    out = K.filled(stick, P.SHINE, stroke=P.TEXT_DIM, width=1.5)
-    out += body(svg, K.circle(x, y - 4, 18), P.ACCENT_PINK)
-    spiral = "M %s %s " % (K.fmt(x), K.fmt(y - 4))
-    for i in range(1, 40):
-        a = i * 0.42
-        r = i * 0.42
-        spiral += "L %s %s " % (K.fmt(x + r * math.cos(a)), K.fmt(y - 4 + r * math.sin(a)))
-    out += K.stroked(K.path(spiral), P.SHINE, 3, opacity=0.9)
-    return out + shine(x - 7, y - 12, 4, 2.5)
+def apple(svg, x, y):
+    fill = RED
+    shape = outline_at(x, y + 2, (0, -14), [((8, -22), (24, -20), (24, -2)), ((24, 14), (14, 24), (6, 22)),
+                                            ((3, 21), (-3, 21), (-6, 22)), ((-14, 24), (-24, 14), (-24, -2)),
+                                            ((-24, -20), (-8, -22), (0, -14))])
+    out = stalk(x, y - 10, x + 3, y - 24) + body(svg, shape, fill)
+    out += leaf(svg, x + 2, y - 18, -30, 0.8)
+    return out + shine(x - 11, y - 5, 4.5, 6, 0.55)
 
 
-def ice_cream(svg, x, y):
-    cone = K.polygon([(x - 14, y + 2), (x + 14, y + 2), (x, y + 30)])
-    tan = P.WAFER
-    out = K.lit_body(svg, cone, tan)
-    cid = svg.clip(cone)
-    hatch = "".join(K.stroked(K.path("M %s %s L %s %s" % (K.fmt(x + o), K.fmt(y), K.fmt(x + o + 14), K.fmt(y + 30))),
-                              P.darken(tan, 0.35), 1.2) +
-                    K.stroked(K.path("M %s %s L %s %s" % (K.fmt(x - o), K.fmt(y), K.fmt(x - o - 14), K.fmt(y + 30))),
-                              P.darken(tan, 0.35), 1.2) for o in (-14, -6, 2, 10))
+def pear(svg, x, y):
+    fill = P.PEAR
+    shape = outline_at(x, y, (0, -22), [((6, -22), (9, -14), (9, -6)), ((10, 1), (22, 6), (21, 15)),
+                                        ((19, 27), (-19, 27), (-21, 15)), ((-22, 6), (-10, 1), (-9, -6)),
+                                        ((-9, -14), (-6, -22), (0, -22))])
+    out = stalk(x, y - 20, x + 3, y - 32) + body(svg, shape, fill)
+    for dx, dy in ((-10, 10), (6, 4), (11, 14), (-3, 18), (1, -8)):
+        out += K.filled(K.circle(x + dx, y + dy, 1.1), P.darken(fill, 0.3), opacity=0.6)
+    out += leaf(svg, x + 3, y - 28, -20, 0.7)
+    return out + shine(x - 12, y + 8, 3.5, 5, 0.5) + shine(x - 4, y - 12, 2, 3.5, 0.5)
+
+
+def banana(svg, x, y):
+    fill = P.BANANA
+    # A crescent lying on its back: the stalk end up at the left, the tip
+    # up at the right, the ridge along its length.
+    shape = outline_at(x, y, (-23, -14), [((-22, 14), (6, 27), (28, -1)), ((29, -3), (28, -5), (25, -4)),
+                                          ((6, 6), (-9, 0), (-14, -14))])
+    out = K.filled(K.polygon([(x - 23, y - 13), (x - 15, y - 15), (x - 16, y - 24), (x - 21, y - 24)]),
+                   P.lighten(P.STALK, 0.3), stroke=P.outline(P.STALK))
+    out += body(svg, shape, fill)
+    out += K.stroked(K.path("M %s %s C %s %s %s %s %s %s" % (
+        K.fmt(x - 19), K.fmt(y - 10), K.fmt(x - 16), K.fmt(y + 9), K.fmt(x + 4), K.fmt(y + 16), K.fmt(x + 25),
+        K.fmt(y - 2))), P.darken(fill, 0.3), 1.3, opacity=0.7)
+    out += K.filled(K.circle(x + 27, y - 3, 2.2), P.STALK)
+    return out + shine(x - 12, y + 2, 2.2, 6, 0.5)
+
+
+def lemon(svg, x, y):
+    fill = P.LEMON
+    # Pointed at both ends and turned a little, so it never reads as a
+    # yellow orange.
+    shape = outline_at(x, y, (-27, 0), [((-23, -3), (-20, -17), (0, -17)), ((20, -17), (23, -3), (27, 0)),
+                                        ((23, 3), (20, 17), (0, 17)), ((-20, 17), (-23, 3), (-27, 0))])
+    inner = body(svg, shape, fill)
+    for dx, dy in ((-10, -5), (4, -8), (12, 4), (-4, 7), (-14, 5), (6, 10)):
+        inner += K.filled(K.circle(x + dx, y + dy, 1.1), P.darken(fill, 0.3), opacity=0.55)
+    inner += shine(x - 8, y - 8, 6, 2.5, 0.55)
+    out = K.group(inner, transform="rotate(-25 %s %s)" % (K.fmt(x), K.fmt(y + 2)))
+    return out + leaf(svg, x + 20, y - 12, -50, 0.6)
+
+
+def plum(svg, x, y):
+    fill = P.PLUM
+    # Taller than wide, with the crease down one side that a plum has and
+    # an apple has not.
+    shape = outline_at(x, y + 2, (0, -20), [((14, -24), (22, -10), (20, 4)), ((18, 18), (8, 22), (0, 22)),
+                                            ((-10, 22), (-20, 16), (-20, 2)), ((-20, -12), (-12, -22), (0, -20))])
+    out = stalk(x, y - 17, x + 2, y - 28, bend=2) + body(svg, shape, fill)
+    out += K.stroked(K.path("M %s %s C %s %s %s %s %s %s" % (
+        K.fmt(x + 1), K.fmt(y - 17), K.fmt(x + 9), K.fmt(y - 8), K.fmt(x + 9), K.fmt(y + 10), K.fmt(x + 3),
+        K.fmt(y + 22))), P.darken(fill, 0.35), 1.6, opacity=0.8)
+    out += leaf(svg, x + 2, y - 23, -160, 0.7)
+    return out + shine(x - 9, y - 6, 3.5, 6, 0.45)
+
+
+def pineapple(svg, x, y):
+    fill = P.PINEAPPLE
+    crown_back = P.darken(LEAF, 0.2)
+    out = ""
+    # The leaves: pointed blades fanning up from the top of the fruit.
+    for angle, length, colour in ((-40, 15, crown_back), (40, 15, crown_back), (-20, 20, LEAF), (20, 20, LEAF),
+                                  (0, 24, LEAF)):
+        a = math.radians(angle)
+        tip = (x + length * math.sin(a), y - 12 - length * math.cos(a))
+        half = (4.5 * math.cos(a), 4.5 * math.sin(a))
+        blade = [(x - half[0], y - 12 - half[1]), tip, (x + half[0], y - 12 + half[1])]
+        out += K.lit_body(svg, K.polygon(blade), colour, width=1.6)
+    out += body(svg, K.ellipse(x, y + 8, 16, 19), fill)
+    cid = svg.clip(K.ellipse(x, y + 8, 15, 18))
+    hatch = ""
+    for o in range(-30, 31, 9):
+        hatch += K.stroked(K.path("M %s %s L %s %s" % (K.fmt(x + o - 20), K.fmt(y - 12), K.fmt(x + o + 20),
+                                                        K.fmt(y + 28))), P.darken(fill, 0.35), 1.2, opacity=0.8)
+        hatch += K.stroked(K.path("M %s %s L %s %s" % (K.fmt(x + o + 20), K.fmt(y - 12), K.fmt(x + o - 20),
+                                                        K.fmt(y + 28))), P.darken(fill, 0.35), 1.2, opacity=0.8)
     out += '<g clip-path="url(#%s)">%s</g>' % (cid, hatch)
-    out += body(svg, K.circle(x, y - 2, 14), CREAM)
-    out += body(svg, K.circle(x + 1, y - 16, 12), P.ACCENT_PINK)
-    out += K.filled(K.circle(x + 3, y - 28, 4), RED, stroke=P.outline(RED), width=1.5)
-    return out + shine(x - 4, y - 20, 3.5, 2)
+    return out + shine(x - 7, y + 1, 3, 5, 0.45)
 
 
-def gem(svg, x, y, fill, shape):
-    if shape == "cut":
-        outline = [(x - 14, y - 16), (x + 14, y - 16), (x + 22, y - 6), (x, y + 22), (x - 22, y - 6)]
-        facets = [((x - 14, y - 16), (x - 6, y - 6)), ((x + 14, y - 16), (x + 6, y - 6)),
-                  ((x - 22, y - 6), (x + 22, y - 6)), ((x - 6, y - 6), (x, y + 22)), ((x + 6, y - 6), (x, y + 22))]
-    elif shape == "emerald":
-        outline = [(x - 10, y - 18), (x + 10, y - 18), (x + 18, y - 10), (x + 18, y + 10), (x + 10, y + 18),
-                   (x - 10, y + 18), (x - 18, y + 10), (x - 18, y - 10)]
-        facets = [((x - 10, y - 10), (x + 10, y - 10)), ((x + 10, y - 10), (x + 10, y + 10)),
-                  ((x + 10, y + 10), (x - 10, y + 10)), ((x - 10, y + 10), (x - 10, y - 10)),
-                  ((x - 10, y - 18), (x - 10, y - 10)), ((x + 18, y - 10), (x + 10, y - 10)),
-                  ((x + 10, y + 18), (x + 10, y + 10)), ((x - 18, y + 10), (x - 10, y + 10))]
-    else:
-        outline = [(x + 20 * math.cos(math.radians(a)), y + 20 * math.sin(math.radians(a))) for a in range(-90, 270, 45)]
-        facets = [((x, y), p) for p in outline[::2]]
+def gem(svg, x, y):
+    # Pink rather than blue: a blue stone vanishes on the plain tile it
+    # mostly lies on.
+    fill = P.GEM_PINK
+    outline = [(x - 14, y - 16), (x + 14, y - 16), (x + 22, y - 6), (x, y + 22), (x - 22, y - 6)]
+    facets = [((x - 14, y - 16), (x - 6, y - 6)), ((x + 14, y - 16), (x + 6, y - 6)),
+              ((x - 22, y - 6), (x + 22, y - 6)), ((x - 6, y - 6), (x, y + 22)), ((x + 6, y - 6), (x, y + 22))]
     out = K.lit_body(svg, K.polygon(outline), fill)
     out += "".join(K.stroked(K.path("M %s %s L %s %s" % (K.fmt(a[0]), K.fmt(a[1]), K.fmt(b[0]), K.fmt(b[1]))),
                              P.lighten(fill, 0.55), 1.4, opacity=0.8) for a, b in facets)
@@ -182,35 +246,6 @@ def crown(svg, x, y):
     for bx, by in ((-24, -12), (0, -18), (24, -12)):
         out += K.filled(K.circle(x + bx, y + by, 3.5), P.lighten(GOLD, 0.4), stroke=P.outline(GOLD), width=1.4)
     return out
-
-
-def cup(svg, x, y):
-    bowl = "M %s %s L %s %s C %s %s %s %s %s %s C %s %s %s %s %s %s Z" % (
-        K.fmt(x - 17), K.fmt(y - 20), K.fmt(x + 17), K.fmt(y - 20), K.fmt(x + 17), K.fmt(y - 2), K.fmt(x + 10),
-        K.fmt(y + 6), K.fmt(x), K.fmt(y + 6), K.fmt(x - 10), K.fmt(y + 6), K.fmt(x - 17), K.fmt(y - 2), K.fmt(x - 17),
-        K.fmt(y - 20))
-    out = K.stroked(K.path("M %s %s C %s %s %s %s %s %s" % (K.fmt(x - 16), K.fmt(y - 16), K.fmt(x - 30), K.fmt(y - 16),
-                                                             K.fmt(x - 26), K.fmt(y + 2), K.fmt(x - 12), K.fmt(y))),
-                    P.outline(GOLD), 6)
-    out += K.stroked(K.path("M %s %s C %s %s %s %s %s %s" % (K.fmt(x + 16), K.fmt(y - 16), K.fmt(x + 30), K.fmt(y - 16),
-                                                              K.fmt(x + 26), K.fmt(y + 2), K.fmt(x + 12), K.fmt(y))),
-                     P.outline(GOLD), 6)
-    out += K.stroked(K.path("M %s %s C %s %s %s %s %s %s" % (K.fmt(x - 16), K.fmt(y - 16), K.fmt(x - 30), K.fmt(y - 16),
-                                                              K.fmt(x - 26), K.fmt(y + 2), K.fmt(x - 12), K.fmt(y))),
-                     GOLD, 3)
-    out += K.stroked(K.path("M %s %s C %s %s %s %s %s %s" % (K.fmt(x + 16), K.fmt(y - 16), K.fmt(x + 30), K.fmt(y - 16),
-                                                              K.fmt(x + 26), K.fmt(y + 2), K.fmt(x + 12), K.fmt(y))),
-                     GOLD, 3)
-    out += K.filled(K.rect(x - 4, y + 4, 8, 12), P.darken(GOLD, 0.15), stroke=P.outline(GOLD))
-    out += K.lit_body(svg, K.rect(x - 13, y + 14, 26, 9, 3), P.darken(GOLD, 0.05))
-    out += K.lit_body(svg, K.path(bowl), GOLD)
-    out += K.filled(K.polygon(K.star_points(x, y - 8, 7, 3)), P.lighten(GOLD, 0.45), stroke=P.darken(GOLD, 0.4), width=1)
-    return out + shine(x - 10, y - 12, 2.5, 5, 0.5)
-
-
-def diamond(svg, x, y):
-    fill = P.GEM_WHITE
-    return gem(svg, x, y, fill, "cut") + K.twinkle(x + 14, y - 18, 8) + K.twinkle(x - 18, y + 8, 5, opacity=0.8)
 
 
 def big_star(svg, x, y):
@@ -277,12 +312,10 @@ def cake(svg, x, y):
 
 
 BONUSES = {
-    788: cherries, 797: strawberry, 796: orange,
-    800: sweet, 804: lollipop, 805: ice_cream,
-    801: lambda s, x, y: gem(s, x, y, P.GEM_BLUE, "cut"),
-    798: lambda s, x, y: gem(s, x, y, P.GEM_GREEN, "emerald"),
-    789: lambda s, x, y: gem(s, x, y, P.TILE_SPECIAL, "round"),
-    806: coin, 808: bell, 807: crown, 790: cup, 799: diamond, 791: big_star,
+    788: cherries, 797: strawberry, 796: grapes,
+    800: apple, 804: pear, 805: orange,
+    801: banana, 798: lemon, 789: plum,
+    806: coin, 808: bell, 807: gem, 790: big_star, 799: pineapple, 791: crown,
     792: stopwatch, 793: heart, 795: cake,
 }
 
