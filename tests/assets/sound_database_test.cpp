@@ -27,7 +27,7 @@ struct Music {
   UInt16 id;
   bool loop;
 };
-const Music kMusic[] = {{4000, true}, {4001, true}, {4002, true},
+const Music kMusic[] = {{4000, true}, {4001, true},  {4002, true},
                         {4003, true}, {4004, false}, {4005, false}};
 
 // Every effect the game plays; 4020-4022 are never played.

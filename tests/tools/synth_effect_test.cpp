@@ -38,8 +38,8 @@ TEST(SynthEffect, RenderedNotesHaveTheirPitch) {
     const char* note;
     double hz;
   } cases[] = {
-      {"sine", "A4", 440},        {"triangle", "C5", 523.25}, {"square", "E4", 329.63},
-      {"saw", "G3", 196.0},       {"sine", "C#6", 1108.73},   {"square", "A2", 110},
+      {"sine", "A4", 440},  {"triangle", "C5", 523.25}, {"square", "E4", 329.63},
+      {"saw", "G3", 196.0}, {"sine", "C#6", 1108.73},   {"square", "A2", 110},
   };
   for (const auto& c : cases) {
     const std::vector<float> s = renderEffect(std::string("voice\n wave ") + c.wave + "\n note " +
@@ -86,7 +86,8 @@ TEST(SynthEffect, EchoRepeatsAfterItsDelay) {
       renderEffect("echo 0.2 0.3 0.5\nvoice\n note A4\n gate 0.05\n env 0.005 0 1 0.02\n");
   auto energy = [&](double from, double to) {
     double e = 0;
-    for (size_t i = size_t(from * kRate); i < size_t(to * kRate) && i < s.size(); ++i) e += s[i] * s[i];
+    for (size_t i = size_t(from * kRate); i < size_t(to * kRate) && i < s.size(); ++i)
+      e += s[i] * s[i];
     return e;
   };
   EXPECT_LT(energy(0.09, 0.19), 1e-4 * energy(0, 0.07)) << "silence between the note and its echo";

@@ -14,14 +14,16 @@ const double kRate = 22050;
 // from turn to turn.
 std::string loopSong(int turns) {
   const std::string n = std::to_string(turns);
-  return "tempo 120\nbars " + std::to_string(2 * turns) + "\npeak 0.5\nreverb 0.85 0.4\n"
+  return "tempo 120\nbars " + std::to_string(2 * turns) +
+         "\npeak 0.5\nreverb 0.85 0.4\n"
          "delay 3 0.4\n"
          "instrument pad\n wave saw\n unison 10\n env 0.05 0.2 0.7 1.5\n lowpass 1200\n"
          " legato 1\n reverb 0.6\n echo 0.3\nend\n"
          "instrument tick\n wave triangle\n env 0.001 0.03 0 0.02\n hit C6\nend\n"
          "pattern chords pad\n C4+E4+G4/16 | A3+C4+E4/8 F3+A3+C4/8 |\nend\n"
          "pattern beat tick\n x/4 x_/4 x/4 x!/4 |\nend\n"
-         "track chords*" + n + "\ntrack beat*" + std::to_string(2 * turns) + "\n";
+         "track chords*" +
+         n + "\ntrack beat*" + std::to_string(2 * turns) + "\n";
 }
 
 std::vector<float> renderSong(const std::string& text, SynthSong* out = nullptr) {
@@ -113,7 +115,8 @@ TEST(SynthSong, BadLinesAreRefusedWithTheirNumber) {
       {head + "pattern p a\n C4\n", 0, "no \"end\""},
       {head, 0, "at least one track"},
       {"instrument a\nend\npattern p a\n C4\nend\ntrack p\n", 0, "bars"},
-      {"tempo 20\nbars 1000\ninstrument a\nend\npattern p a\n C4\nend\ntrack p\n", 0, "ten minutes"},
+      {"tempo 20\nbars 1000\ninstrument a\nend\npattern p a\n C4\nend\ntrack p\n", 0,
+       "ten minutes"},
   };
   for (const auto& c : cases) {
     SynthSong song(kRate);

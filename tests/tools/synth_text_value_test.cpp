@@ -8,11 +8,10 @@ TEST(SynthTextValue, NoteNames) {
     bool ok;
     int midi;
   } cases[] = {
-      {"C4", true, 60},  {"A4", true, 69},  {"C#4", true, 61}, {"Db4", true, 61},
-      {"B3", true, 59},  {"Cb4", true, 59}, {"C-1", true, 0},  {"G9", true, 127},
-      {"E#2", true, 41}, {"H4", false, 0},  {"c4", false, 0},  {"C", false, 0},
-      {"C10", false, 0}, {"C+4", false, 0}, {"C#", false, 0},  {"C4x", false, 0},
-      {"", false, 0},
+      {"C4", true, 60},  {"A4", true, 69}, {"C#4", true, 61}, {"Db4", true, 61}, {"B3", true, 59},
+      {"Cb4", true, 59}, {"C-1", true, 0}, {"G9", true, 127}, {"E#2", true, 41}, {"H4", false, 0},
+      {"c4", false, 0},  {"C", false, 0},  {"C10", false, 0}, {"C+4", false, 0}, {"C#", false, 0},
+      {"C4x", false, 0}, {"", false, 0},
   };
   for (const auto& c : cases) {
     int n = -99;
@@ -31,9 +30,9 @@ TEST(SynthTextValue, NumbersAreStrictAndBounded) {
     bool ok;
     double value;
   } cases[] = {
-      {"0.25", true, 0.25}, {"-3", true, -3},    {"1e-3", true, 0.001}, {"10", true, 10},
-      {"10.5", false, 0},   {"-11", false, 0},   {"nan", false, 0},     {"inf", false, 0},
-      {"0x10", false, 0},   {"1.5s", false, 0},  {"", false, 0},        {" 1", false, 0},
+      {"0.25", true, 0.25}, {"-3", true, -3},   {"1e-3", true, 0.001}, {"10", true, 10},
+      {"10.5", false, 0},   {"-11", false, 0},  {"nan", false, 0},     {"inf", false, 0},
+      {"0x10", false, 0},   {"1.5s", false, 0}, {"", false, 0},        {" 1", false, 0},
   };
   for (const auto& c : cases) {
     double v = -99;

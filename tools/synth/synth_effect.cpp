@@ -19,11 +19,6 @@ const float kQuiet = 0.0003f;
 // Far beyond any effect of the game; it bounds the memory a render takes.
 const double kLongestSeconds = 60;
 
-VXStatus fail(SynthError& error, int line, const std::string& message) {
-  error = {line, message};
-  return vxErrFailed;
-}
-
 // A pitch given in Hz ("freq") or as a note name ("note").
 bool pitch(const std::string& text, bool named, double& hz) {
   if (!named) return SynthTextValue::number(text, 10, 10000, hz);
@@ -39,7 +34,7 @@ VXStatus SynthEffect::effectLine(const SynthLine& line, SynthError& error) {
   const std::vector<std::string>& w = line.words;
   if (w[0] == "peak") {
     if (w.size() != 2 || !SynthTextValue::number(w[1], 0.05, 1, m_peak)) {
-      return fail(error, line.number, "\"peak\" takes one level, 0.05 to 1");
+      return SynthLines::refuse(error, line.number, "\"peak\" takes one level, 0.05 to 1");
     }
     return vxErrNone;
   }
@@ -47,11 +42,12 @@ VXStatus SynthEffect::effectLine(const SynthLine& line, SynthError& error) {
     if (w.size() != 4 || !SynthTextValue::number(w[1], 0.01, 2, m_echoDelay) ||
         !SynthTextValue::number(w[2], 0, 0.9, m_echoFeedback) ||
         !SynthTextValue::number(w[3], 0, 1, m_echoMix)) {
-      return fail(error, line.number, "\"echo\" takes DELAY (0.01-2) FEEDBACK (0-0.9) MIX (0-1)");
+      return SynthLines::refuse(error, line.number,
+                                "\"echo\" takes DELAY (0.01-2) FEEDBACK (0-0.9) MIX (0-1)");
     }
     return vxErrNone;
   }
-  return fail(error, line.number, "unknown setting \"" + w[0] + "\"");
+  return SynthLines::refuse(error, line.number, "unknown setting \"" + w[0] + "\"");
 }
 
 VXStatus SynthEffect::voiceLine(const SynthLine& line, Voice& voice, SynthError& error) {
@@ -68,7 +64,8 @@ VXStatus SynthEffect::voiceLine(const SynthLine& line, Voice& voice, SynthError&
   if (k == "at" || k == "gate") {
     double& v = k == "at" ? m_at : m_gate;
     if (w.size() != 2 || !SynthTextValue::number(w[1], 0, 10, v)) {
-      return fail(error, line.number, "\"" + k + "\" takes one time in seconds, 0 to 10");
+      return SynthLines::refuse(error, line.number,
+                                "\"" + k + "\" takes one time in seconds, 0 to 10");
     }
     return vxErrNone;
   }
@@ -79,24 +76,28 @@ VXStatus SynthEffect::voiceLine(const SynthLine& line, Voice& voice, SynthError&
     if (w.size() < 2 || w.size() > 4 || !pitch(w[1], named, m_hz) ||
         (w.size() > 2 && !pitch(w[2], named, m_hzEnd)) ||
         (w.size() > 3 && !SynthTextValue::number(w[3], 0.001, 10, m_glide))) {
-      return fail(error, line.number, "\"" + k + "\" takes a pitch, optionally a pitch to glide "
-                                          "to and the glide's seconds");
+      return SynthLines::refuse(error, line.number,
+                                "\"" + k +
+                                    "\" takes a pitch, optionally a pitch to glide "
+                                    "to and the glide's seconds");
     }
     return vxErrNone;
   }
   if (k == "arp") {
     m_arp.clear();
     if (w.size() < 3 || !SynthTextValue::number(w[1], 0.001, 10, m_arpStep)) {
-      return fail(error, line.number, "\"arp\" takes a step in seconds and one or more notes");
+      return SynthLines::refuse(error, line.number,
+                                "\"arp\" takes a step in seconds and one or more notes");
     }
     for (size_t i = 2; i < w.size(); ++i) {
       int n = 0;
-      if (!SynthTextValue::note(w[i], n)) return fail(error, line.number, "bad note \"" + w[i] + "\"");
+      if (!SynthTextValue::note(w[i], n))
+        return SynthLines::refuse(error, line.number, "bad note \"" + w[i] + "\"");
       m_arp.push_back(n);
     }
     return vxErrNone;
   }
-  return fail(error, line.number, "unknown voice setting \"" + k + "\"");
+  return SynthLines::refuse(error, line.number, "unknown voice setting \"" + k + "\"");
 }
 
 void SynthEffect::finishVoice(Voice& voice) const {
@@ -130,7 +131,8 @@ VXStatus SynthEffect::parse(const std::string& text, SynthError& error) {
   Voice voice;
   for (const SynthLine& line : lines) {
     if (line.words[0] == "voice") {
-      if (line.words.size() != 1) return fail(error, line.number, "\"voice\" takes no values");
+      if (line.words.size() != 1)
+        return SynthLines::refuse(error, line.number, "\"voice\" takes no values");
       if (inVoice) {
         finishVoice(voice);
         m_voices.push_back(voice);
@@ -148,14 +150,14 @@ VXStatus SynthEffect::parse(const std::string& text, SynthError& error) {
     const VXStatus s = inVoice ? voiceLine(line, voice, error) : effectLine(line, error);
     if (s != vxErrNone) return s;
   }
-  if (!inVoice) return fail(error, 0, "an effect needs at least one \"voice\"");
+  if (!inVoice) return SynthLines::refuse(error, 0, "an effect needs at least one \"voice\"");
   finishVoice(voice);
   m_voices.push_back(voice);
   for (const Voice& v : m_voices) {
     const SynthVoice sound(v.tone, m_rate);
     for (const SynthNote& n : v.notes) {
       if (double(n.start + sound.length(n)) > kLongestSeconds * m_rate) {
-        return fail(error, 0, "longer than a minute");
+        return SynthLines::refuse(error, 0, "longer than a minute");
       }
     }
   }

@@ -34,3 +34,8 @@ bool SynthLines::split(const std::string& text, std::vector<SynthLine>& out, Syn
   }
   return true;
 }
+
+VXStatus SynthLines::refuse(SynthError& error, int line, const std::string& message) {
+  error = {line, message};
+  return vxErrFailed;
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "KOR/vx_types.h"
+
 struct SynthLine {
   int number = 0;
   std::vector<std::string> words;
@@ -22,4 +24,6 @@ class SynthLines {
  public:
   // False (with the line) for a byte that is not printable ASCII or a tab.
   static bool split(const std::string& text, std::vector<SynthLine>& out, SynthError& error);
+  // Fills error and gives vxErrFailed, for the parsers' early returns.
+  static VXStatus refuse(SynthError& error, int line, const std::string& message);
 };

@@ -58,8 +58,9 @@ int refuse(const char* path, const SynthError& e) {
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[1], "effect") != 0 && std::strcmp(argv[1], "song") != 0)) {
-    std::fprintf(stderr, "usage: vxsynth effect SOURCE.sfx OUT.wav\n"
-                         "       vxsynth song SOURCE.song OUT.wav\n");
+    std::fprintf(stderr,
+                 "usage: vxsynth effect SOURCE.sfx OUT.wav\n"
+                 "       vxsynth song SOURCE.song OUT.wav\n");
     return 2;
   }
   std::string text;

@@ -19,11 +19,6 @@ const float kQuiet = 0.0003f;
 // Far beyond any music of the game; it bounds the memory a render takes.
 const double kLongestSeconds = 600;
 
-VXStatus fail(SynthError& error, int line, const std::string& message) {
-  error = {line, message};
-  return vxErrFailed;
-}
-
 bool isName(const std::string& s) {
   if (s.empty() || s.size() > 32) return false;
   for (char c : s) {
@@ -77,10 +72,10 @@ VXStatus SynthSong::songLine(const SynthLine& line, SynthError& error) {
   } else if (k == "tail") {
     ok = n == 1 && SynthTextValue::number(w[1], 0, 20, m_tail);
   } else {
-    return fail(error, line.number, "unknown setting \"" + k + "\"");
+    return SynthLines::refuse(error, line.number, "unknown setting \"" + k + "\"");
   }
   if (ok) return vxErrNone;
-  return fail(error, line.number, "bad values for \"" + k + "\"");
+  return SynthLines::refuse(error, line.number, "bad values for \"" + k + "\"");
 }
 
 VXStatus SynthSong::patternToken(const std::string& token, int lineNumber, Pattern& pattern,
@@ -88,8 +83,9 @@ VXStatus SynthSong::patternToken(const std::string& token, int lineNumber, Patte
   const double bar = double(m_steps * m_beats);
   if (token == "|") {
     if (std::fmod(pattern.steps, bar) != 0) {
-      return fail(error, lineNumber, "bar line after " + std::to_string(long(pattern.steps)) +
-                                         " steps, not at the end of a bar");
+      return SynthLines::refuse(error, lineNumber,
+                                "bar line after " + std::to_string(long(pattern.steps)) +
+                                    " steps, not at the end of a bar");
     }
     return vxErrNone;
   }
@@ -104,7 +100,7 @@ VXStatus SynthSong::patternToken(const std::string& token, int lineNumber, Patte
   if (slash != std::string::npos) {
     long n = 0;
     if (!SynthTextValue::integer(body.substr(slash + 1), 1, 256, n)) {
-      return fail(error, lineNumber, "bad length in \"" + token + "\"");
+      return SynthLines::refuse(error, lineNumber, "bad length in \"" + token + "\"");
     }
     steps = double(n);
     body.resize(slash);
@@ -121,7 +117,7 @@ VXStatus SynthSong::patternToken(const std::string& token, int lineNumber, Patte
   if (body == "-") {
     if (pattern.events.empty() ||
         pattern.events.back().step + pattern.events.back().steps != pattern.steps) {
-      return fail(error, lineNumber, "\"-\" holds nothing (no note just before it)");
+      return SynthLines::refuse(error, lineNumber, "\"-\" holds nothing (no note just before it)");
     }
     pattern.events.back().steps += steps;
     pattern.steps += steps;
@@ -134,7 +130,7 @@ VXStatus SynthSong::patternToken(const std::string& token, int lineNumber, Patte
   if (body == "x") {
     e.notes.push_back(m_instruments[pattern.instrument].hitNote);
   } else if (!chord(body, e.notes)) {
-    return fail(error, lineNumber, "bad note or chord \"" + token + "\"");
+    return SynthLines::refuse(error, lineNumber, "bad note or chord \"" + token + "\"");
   }
   pattern.events.push_back(e);
   pattern.steps += steps;
@@ -157,7 +153,8 @@ VXStatus SynthSong::trackLine(const SynthLine& line, SynthError& error) {
     const size_t star = item.find('*');
     if (star != std::string::npos) {
       if (!SynthTextValue::integer(item.substr(star + 1), 1, 256, times)) {
-        return fail(error, line.number, "bad repeat count in \"" + line.words[i] + "\"");
+        return SynthLines::refuse(error, line.number,
+                                  "bad repeat count in \"" + line.words[i] + "\"");
       }
       item.resize(star);
     }
@@ -167,13 +164,15 @@ VXStatus SynthSong::trackLine(const SynthLine& line, SynthError& error) {
       const std::string amount = item.substr(sign + 1);
       if (amount.empty() || amount[0] == '+' || amount[0] == '-' ||
           !SynthTextValue::integer(amount, 0, 48, transpose)) {
-        return fail(error, line.number, "bad transposition in \"" + line.words[i] + "\"");
+        return SynthLines::refuse(error, line.number,
+                                  "bad transposition in \"" + line.words[i] + "\"");
       }
       if (item[sign] == '-') transpose = -transpose;
       item.resize(sign);
     }
     const auto p = m_patterns.find(item);
-    if (p == m_patterns.end()) return fail(error, line.number, "no pattern \"" + item + "\"");
+    if (p == m_patterns.end())
+      return SynthLines::refuse(error, line.number, "no pattern \"" + item + "\"");
     for (long t = 0; t < times; ++t) {
       for (const Event& e : p->second.events) {
         for (int note : e.notes) {
@@ -184,9 +183,10 @@ VXStatus SynthSong::trackLine(const SynthLine& line, SynthError& error) {
       at += p->second.steps;
     }
   }
-  if (line.words.size() < 2) return fail(error, line.number, "a track names one or more patterns");
+  if (line.words.size() < 2)
+    return SynthLines::refuse(error, line.number, "a track names one or more patterns");
   if (m_bars > 0 && at > double(m_bars * m_beats * m_steps)) {
-    return fail(error, line.number, "track is longer than the song's bars");
+    return SynthLines::refuse(error, line.number, "track is longer than the song's bars");
   }
   m_lastStep = std::max(m_lastStep, at);
   return vxErrNone;
@@ -203,7 +203,7 @@ VXStatus SynthSong::parse(const std::string& text, SynthError& error) {
     const std::vector<std::string>& w = line.words;
     if (state != top) {
       if (w[0] == "end") {
-        if (w.size() != 1) return fail(error, line.number, "\"end\" takes no values");
+        if (w.size() != 1) return SynthLines::refuse(error, line.number, "\"end\" takes no values");
         if (state == inPattern) m_patterns[name] = pattern;
         state = top;
         continue;
@@ -217,23 +217,28 @@ VXStatus SynthSong::parse(const std::string& text, SynthError& error) {
           SynthToneParser::apply(line, true, m_instruments.back(), error);
       if (r == SynthToneParser::refused) return vxErrFailed;
       if (r == SynthToneParser::notMine) {
-        return fail(error, line.number, "unknown instrument setting \"" + w[0] + "\"");
+        return SynthLines::refuse(error, line.number,
+                                  "unknown instrument setting \"" + w[0] + "\"");
       }
       continue;
     }
     if (w[0] == "instrument") {
-      if (w.size() != 2 || !isName(w[1])) return fail(error, line.number, "\"instrument\" takes a name");
-      if (m_instrumentNames.count(w[1])) return fail(error, line.number, "instrument named twice");
+      if (w.size() != 2 || !isName(w[1]))
+        return SynthLines::refuse(error, line.number, "\"instrument\" takes a name");
+      if (m_instrumentNames.count(w[1]))
+        return SynthLines::refuse(error, line.number, "instrument named twice");
       m_instrumentNames[w[1]] = m_instruments.size();
       m_instruments.emplace_back();
       state = inInstrument;
     } else if (w[0] == "pattern") {
       if (w.size() != 3 || !isName(w[1])) {
-        return fail(error, line.number, "\"pattern\" takes a name and an instrument");
+        return SynthLines::refuse(error, line.number, "\"pattern\" takes a name and an instrument");
       }
-      if (m_patterns.count(w[1])) return fail(error, line.number, "pattern named twice");
+      if (m_patterns.count(w[1]))
+        return SynthLines::refuse(error, line.number, "pattern named twice");
       const auto i = m_instrumentNames.find(w[2]);
-      if (i == m_instrumentNames.end()) return fail(error, line.number, "no instrument \"" + w[2] + "\"");
+      if (i == m_instrumentNames.end())
+        return SynthLines::refuse(error, line.number, "no instrument \"" + w[2] + "\"");
       name = w[1];
       pattern = Pattern();
       pattern.instrument = i->second;
@@ -243,18 +248,19 @@ VXStatus SynthSong::parse(const std::string& text, SynthError& error) {
       if (s != vxErrNone) return s;
       tracks = true;
     } else if (w[0] == "end") {
-      return fail(error, line.number, "\"end\" without an instrument or pattern");
+      return SynthLines::refuse(error, line.number, "\"end\" without an instrument or pattern");
     } else {
       const VXStatus s = songLine(line, error);
       if (s != vxErrNone) return s;
     }
   }
-  if (state != top) return fail(error, 0, "the last instrument or pattern has no \"end\"");
-  if (!tracks) return fail(error, 0, "a song needs at least one track");
-  if (m_loop && m_bars == 0) return fail(error, 0, "a loop needs \"bars\"");
+  if (state != top)
+    return SynthLines::refuse(error, 0, "the last instrument or pattern has no \"end\"");
+  if (!tracks) return SynthLines::refuse(error, 0, "a song needs at least one track");
+  if (m_loop && m_bars == 0) return SynthLines::refuse(error, 0, "a loop needs \"bars\"");
   const double steps = m_loop ? double(m_bars * m_beats * m_steps) : m_lastStep;
   if (steps * stepSamples() / m_rate > kLongestSeconds) {
-    return fail(error, 0, "longer than ten minutes");
+    return SynthLines::refuse(error, 0, "longer than ten minutes");
   }
   return vxErrNone;
 }

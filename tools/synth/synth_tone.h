@@ -7,8 +7,8 @@ enum SynthWave { synthSine, synthTriangle, synthSquare, synthSaw, synthNoise };
 
 struct SynthTone {
   SynthWave wave = synthSine;
-  double duty = 0.5;   // square: fraction of the period spent high
-  double noise = 0;    // white noise mixed into the oscillator, 0 to 1
+  double duty = 0.5;  // square: fraction of the period spent high
+  double noise = 0;   // white noise mixed into the oscillator, 0 to 1
   // Envelope in seconds; sustain is a level 0 to 1.
   double attack = 0.003;
   double decay = 0.1;

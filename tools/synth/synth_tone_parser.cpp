@@ -14,11 +14,11 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {"wave", 1, 1, false},    {"duty", 1, 1, false},      {"noise", 1, 1, false},
-    {"env", 4, 4, false},     {"sweep", 2, 2, false},     {"vibrato", 2, 3, false},
-    {"fm", 2, 3, false},      {"lowpass", 1, 3, false},   {"resonance", 1, 1, false},
-    {"highpass", 1, 1, false}, {"unison", 1, 1, false},   {"gain", 1, 1, false},
-    {"reverb", 1, 1, true},   {"echo", 1, 1, true},       {"legato", 1, 1, true},
+    {"wave", 1, 1, false},     {"duty", 1, 1, false},    {"noise", 1, 1, false},
+    {"env", 4, 4, false},      {"sweep", 2, 2, false},   {"vibrato", 2, 3, false},
+    {"fm", 2, 3, false},       {"lowpass", 1, 3, false}, {"resonance", 1, 1, false},
+    {"highpass", 1, 1, false}, {"unison", 1, 1, false},  {"gain", 1, 1, false},
+    {"reverb", 1, 1, true},    {"echo", 1, 1, true},     {"legato", 1, 1, true},
     {"hit", 1, 1, true},
 };
 
@@ -107,10 +107,10 @@ bool fill(const std::string& k, const SynthLine& line, SynthTone& t) {
     double low, high;
     double SynthTone::*field;
   } kSingles[] = {
-      {"duty", 0.05, 0.95, &SynthTone::duty},       {"noise", 0, 1, &SynthTone::noise},
+      {"duty", 0.05, 0.95, &SynthTone::duty},        {"noise", 0, 1, &SynthTone::noise},
       {"resonance", 0.3, 20, &SynthTone::resonance}, {"highpass", 20, 20000, &SynthTone::highpass},
-      {"unison", 0, 100, &SynthTone::unisonCents},  {"gain", 0, 10, &SynthTone::gain},
-      {"reverb", 0, 2, &SynthTone::reverbSend},     {"echo", 0, 2, &SynthTone::echoSend},
+      {"unison", 0, 100, &SynthTone::unisonCents},   {"gain", 0, 10, &SynthTone::gain},
+      {"reverb", 0, 2, &SynthTone::reverbSend},      {"echo", 0, 2, &SynthTone::echoSend},
       {"legato", 0.05, 1, &SynthTone::legato},
   };
   for (const auto& s : kSingles) {

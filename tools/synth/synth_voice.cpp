@@ -58,8 +58,8 @@ void SynthVoice::render(const SynthNote& note, float scale, std::vector<float>& 
               m_tone.resonance);
     }
     const double hz = pitchAt(note, t);
-    const double fm = m_tone.fmDecay > 0 ? m_tone.fmIndex * std::exp(-t / m_tone.fmDecay)
-                                         : m_tone.fmIndex;
+    const double fm =
+        m_tone.fmDecay > 0 ? m_tone.fmIndex * std::exp(-t / m_tone.fmDecay) : m_tone.fmIndex;
     float x;
     if (unison) {
       x = 0.5f * (a.next(hz * spread, m_rate, m_tone.fmRatio, fm) +
