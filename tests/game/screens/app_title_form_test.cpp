@@ -148,9 +148,9 @@ TEST_F(TitleFormTest, PlayButtonsChooseTheGameTypeAndTeachFirstTheFirstTime) {
 
 TEST_F(TitleFormTest, AScreenThatCannotOpenBringsTheMenuBack) {
   startGame();
-  // About, trophy room, sound settings and the game have no screens in this
-  // build; the menu must not stay hidden.
-  for (UInt16 button : {1402, 1401, 1003, 1001}) {
+  // About, trophy room and sound settings have no screens in this build;
+  // the menu must not stay hidden.
+  for (UInt16 button : {1402, 1401, 1003}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
     press(title(), button);
