@@ -17,6 +17,7 @@
 #include "VXF/gadgets/vxf_gadget_slider.h"
 #include "VXF/gadgets/vxf_gadget_url.h"
 #include "VXF/vxf_graphics.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -838,3 +839,20 @@ UInt32 vxfCreateListGadget(CVXFGadgetHandler* handler, VXByteReader& record, UIn
   if (list) handler->addGadget(&params, list);
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kListFields[] = {
+    {"width", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"height", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    VXF_BOX_COLOUR_FIELDS,
+    {"selectAlpha", vxfFieldU8, 1, 255, 0},
+    {"selectColour", vxfFieldColour, 1, 0, 0},
+    {"flags", vxfFieldU8, 1, 0, 0},
+    {"minRowHeight", vxfFieldEntry, 1, 0xFFFF, 0},
+    VXF_SCROLL_BAR_FIELDS,
+};
+}  // namespace
+
+const VXFRecordLayout vxfListRecordLayout = vxfRecordLayout("list", vxfGadgetList, kListFields);

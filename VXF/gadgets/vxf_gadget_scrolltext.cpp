@@ -9,6 +9,7 @@
 #include "VXF/gadgets/vxf_gadget_list.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -406,3 +407,18 @@ UInt32 vxfCreateScrollTextGadget(CVXFGadgetHandler* handler, VXByteReader& recor
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kScrollTextFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"width", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"height", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    VXF_BOX_COLOUR_FIELDS,
+    VXF_SCROLL_BAR_FIELDS,
+};
+}  // namespace
+
+const VXFRecordLayout vxfScrollTextRecordLayout = vxfRecordLayout("scrolltext", vxfGadgetScrollText, kScrollTextFields);

@@ -9,6 +9,7 @@
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -476,3 +477,17 @@ UInt32 vxfCreateSpinnerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kSpinnerFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    VXF_STATE_IMAGE_FIELDS(3),
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"minWidth", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"maxValue", vxfFieldU8, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfSpinnerRecordLayout = vxfRecordLayout("spinner", vxfGadgetSpinner, kSpinnerFields);

@@ -14,6 +14,7 @@
 #include "VXF/gadgets/vxf_gadget_list.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -774,3 +775,28 @@ UInt32 vxfCreateTableGadget(CVXFGadgetHandler* handler, VXByteReader& record, UI
   delete[] descriptors;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kColumnFields[] = {
+    {"widthPercent", vxfFieldU8, 1, 0, vxfFieldRequired},
+    {"alignment", vxfFieldU8, 1, 0, 0},
+    {"flags", vxfFieldU8, 1, 0, 0},
+};
+const VXFRecordLayout kColumnLayout = vxfRecordLayout("column", 0, kColumnFields);
+const VXFRecordField kTableFields[] = {
+    {"width", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"height", vxfFieldEntry, 1, 0xFFFF, 0},
+    VXF_BOX_COLOUR_FIELDS,
+    {"selectAlpha", vxfFieldU8, 1, 255, 0},
+    {"selectColour", vxfFieldColour, 1, 0, 0},
+    VXF_SCROLL_BAR_FIELDS,
+    {"flags", vxfFieldU8, 1, 0, 0},
+    {"visibleRows", vxfFieldU8, 1, 0, vxfFieldRequired},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"columns", vxfFieldRowCount, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfTableRecordLayout = vxfRecordLayout("table", vxfGadgetTable, kTableFields, &kColumnLayout);
