@@ -17,10 +17,13 @@ const char kSource[] = "app_forms_user_setup";
 const Int32 kLineNoApplication = 24;
 const Int32 kLineNoFormHandler = 25;
 
-enum : UInt16 { kConfirm = 10, kOk = 1206, kNameEntry = 1210 };
+// 10 erases the last letter (the on-screen keyboard has no key for it), so
+// it is greyed while there is none.
+enum : UInt16 { kErase = 10, kOk = 1206, kNameEntry = 1210 };
 const UInt16 kSelectFormId = 1191;
 const UInt16 kTitleFormId = 1000;
 const UInt16 kShiftKey = 16;
+const UInt16 kBackspaceKey = 8;
 
 }  // namespace
 
@@ -45,8 +48,8 @@ Int32 CAppCreateUserForm::refusedNameMessage(const CAppPreferences* prefs, const
 
 void CAppCreateUserForm::greyWhileEmpty(CVXFForm* form, UInt16 entryId) {
   const char* text = form->getGadgetText(entryId);
-  form->setGadgetEnabled(kConfirm, text && text[0] ? 1 : 0);
-  if (CVXFGadget* confirm = form->getGadget(kConfirm)) confirm->invalidate();
+  form->setGadgetEnabled(kErase, text && text[0] ? 1 : 0);
+  if (CVXFGadget* confirm = form->getGadget(kErase)) confirm->invalidate();
 }
 
 VXStatus CAppCreateUserForm::load(UInt16 formId, UInt32 userData) {
@@ -68,6 +71,10 @@ Int16 CAppCreateUserForm::onControl(const VXFGadgetEvent* event) {
     return vxfNotHandled;
   }
   if (event->kind != vxfGadgetButton) return vxfNotHandled;
+  if (event->id == kErase) {
+    handleKey(kBackspaceKey, 0, 0);
+    return vxfHandled;
+  }
   if (event->id == kCancelGadget) {
     invalidate();
     m_closing = 1;

@@ -28,7 +28,8 @@ class CAppCreateUserForm : public CVXFForm {
   // a new user), or 0 when the name may be used: empty or too long, the
   // name of another user, or a name whose storage key another user has.
   static Int32 refusedNameMessage(const CAppPreferences* prefs, const char* name, Int16 except);
-  // The confirm button 10 is greyed while the entry holds no character.
+  // Button 10, which erases the last letter, is greyed while the entry
+  // holds none.
   static void greyWhileEmpty(CVXFForm* form, UInt16 entryId);
 
   CAppApplication* m_app = nullptr;

@@ -17,6 +17,8 @@ const char kSource[] = "app_form_hscore_entry";
 const Int32 kLineNoApplication = 21;
 
 const UInt16 kRemovedGadget = 10;
+const UInt16 kEraseButton = 31;
+const UInt16 kBackspaceKey = 8;
 const UInt16 kGameFormId = 1010;
 const UInt16 kTitleFormId = 1000;
 const UInt16 kEnterKey = 13;
@@ -57,7 +59,13 @@ Int16 CAppHScoreEntryForm::onKey(const VXFKeyEvent* event) {
 Int16 CAppHScoreEntryForm::onBack() { return vxfHandled; }
 
 Int16 CAppHScoreEntryForm::onControl(const VXFGadgetEvent* event) {
-  if (!event || event->id != kOkButton) return vxfNotHandled;
+  if (!event) return vxfNotHandled;
+  // The on-screen keyboard has no key to take a letter back; this does.
+  if (event->id == kEraseButton && event->kind == vxfGadgetButton) {
+    handleKey(kBackspaceKey, 0, 0);
+    return vxfHandled;
+  }
+  if (event->id != kOkButton) return vxfNotHandled;
   confirm();
   return vxfHandled;
 }

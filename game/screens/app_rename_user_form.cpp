@@ -16,8 +16,10 @@ const char kSource[] = "app_forms_user_setup";
 const Int32 kLineNoApplication = 548;
 const Int32 kLineNoFormHandler = 549;
 
-enum : UInt16 { kNameLabel = 20, kCancel = 2, kOk = 1204, kNameEntry = 1209 };
+// 10 erases the last letter: the on-screen keyboard has no key for it.
+enum : UInt16 { kNameLabel = 20, kErase = 10, kCancel = 2, kOk = 1204, kNameEntry = 1209 };
 const UInt16 kShiftKey = 16;
+const UInt16 kBackspaceKey = 8;
 
 }  // namespace
 
@@ -45,6 +47,10 @@ Int16 CAppRenameUserForm::onControl(const VXFGadgetEvent* event) {
   if (event->kind == vxfGadgetTextEntry) {
     CAppCreateUserForm::greyWhileEmpty(this, kNameEntry);
     return vxfNotHandled;
+  }
+  if (event->kind == vxfGadgetButton && event->id == kErase) {
+    handleKey(kBackspaceKey, 0, 0);
+    return vxfHandled;
   }
   if (event->kind != vxfGadgetButton || (event->id != kOk && event->id != kCancel)) return vxfNotHandled;
   if (event->id == kOk) rename();
