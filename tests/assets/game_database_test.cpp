@@ -68,7 +68,7 @@ TEST_F(GameDatabaseTest, TheUserRecordFormDrawsAndCoversNothing) {
   for (UInt16 id : form.frameImages) EXPECT_EQ(id, 0xFFFF);
   for (UInt16 id : form.titleImages) EXPECT_EQ(id, 0xFFFF);
   EXPECT_EQ(form.bodyAlpha, 0);
-  EXPECT_EQ(form.width, 0);
+  EXPECT_EQ(form.width, 0) << "0% of the screen";
   EXPECT_EQ(form.height, 0);
   EXPECT_EQ(form.menuId, 0xFFFF);
   EXPECT_EQ(form.gadgetCount, 0);

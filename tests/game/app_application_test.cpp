@@ -59,6 +59,8 @@ TEST_F(AppApplicationTest, FirstStartMakesTheDefaultUserAtTheBottomOfTheStackAnd
   EXPECT_EQ(bottomForm()->m_formId, 1190);
   EXPECT_NE(dynamic_cast<CAppUserForm*>(bottomForm()), nullptr);
   EXPECT_EQ(app()->userForm(), bottomForm());
+  EXPECT_EQ(bottomForm()->m_formRect.extent.x, 0) << "the record covers nothing";
+  EXPECT_EQ(bottomForm()->m_formRect.extent.y, 0);
   const std::string saved = world.readSettings();
   EXPECT_NE(saved.find("<UUSER>"), std::string::npos) << "the new user is written at once";
   EXPECT_NE(saved.find("<name ver=\"0\">USER</name>"), std::string::npos);

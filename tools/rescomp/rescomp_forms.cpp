@@ -184,18 +184,18 @@ bool formElement(const TiXmlElement& element, const RcContext&, std::vector<RcRe
     return e.fail("attribute \"noTitleDrag\" belongs to the standard cores; the full-screen ones have no title drag");
   if (e.number("noTitleDrag", 0, 1, 0)) flags |= vxfFormFlagNoTitleDrag;
 
-  std::vector<UInt8> core_;
-  if (!coreData(e, core, core_, error)) return false;
-  if (!hexBytes(e, "extraData", core_)) return false;
-  if (!core_.empty()) flags |= vxfFormFlagCoreData;
+  std::vector<UInt8> coreBytes;
+  if (!coreData(e, core, coreBytes, error)) return false;
+  if (!hexBytes(e, "extraData", coreBytes)) return false;
+  if (!coreBytes.empty()) flags |= vxfFormFlagCoreData;
   // With core data, a full-screen standard form that keeps its title bar
   // fixed would carry the flags of the item-strip core.
   if ((flags & 0x0007) == 0x0007 && core != kIForm)
     return e.fail("extraData and noTitleDrag=\"1\" cannot both be given to a fullscreen form");
-  if (core_.size() > 0xFFFF) return e.fail("the core data exceed 65535 bytes");
+  if (coreBytes.size() > 0xFFFF) return e.fail("the core data exceed 65535 bytes");
   f.flags = flags;
-  f.coreDataLength = UInt16(core_.size());
-  f.coreData = core_.empty() ? nullptr : core_.data();
+  f.coreDataLength = UInt16(coreBytes.size());
+  f.coreData = coreBytes.empty() ? nullptr : coreBytes.data();
 
   RcFormIds formIds;
   VXByteWriter records;
