@@ -12,7 +12,7 @@ PACKAGES=(
   python3 librsvg2-bin fonts-comfortaa fonts-quicksand libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth x11-utils x11-apps xdotool imagemagick vorbis-tools
+  xvfb xauth x11-utils x11-apps xdotool imagemagick vorbis-tools sox
 )
 
 missing=()

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "KOR/vx_byte_writer.h"
 #include "KOR/vx_resource_database_linux.h"
 #include "KOR/vx_sound.h"
 #include "audio/au_mixer.h"
 #include "audio/au_sample_data.h"
 #include "audio/au_sdl_audio_device.h"
 #include "rescomp.h"
+#include "tools/synth/synth_wave_file.h"
 
 namespace {
 
@@ -61,25 +61,6 @@ bool parseOptions(int argc, char** argv, Options& o) {
     }
   }
   return true;
-}
-
-std::vector<UInt8> waveFile(const std::vector<Int16>& samples) {
-  VXByteWriter w;
-  const UInt32 bytes = UInt32(samples.size() * 2);
-  w.bytes("RIFF", 4);
-  w.u32le(36 + bytes);
-  w.bytes("WAVEfmt ", 8);
-  w.u32le(16);
-  w.u16le(1);  // PCM
-  w.u16le(1);  // mono
-  w.u32le(kOutputRate);
-  w.u32le(kOutputRate * 2);
-  w.u16le(2);
-  w.u16le(16);
-  w.bytes("data", 4);
-  w.u32le(bytes);
-  for (Int16 s : samples) w.u16le(UInt16(s));
-  return w.take();
 }
 
 int play(int argc, char** argv) {
@@ -149,7 +130,7 @@ int play(int argc, char** argv) {
     mixer->render(pass, Int32(n));
     out.insert(out.end(), pass, pass + n);
   }
-  if (!rcWriteFile(argv[2], waveFile(out))) {
+  if (!rcWriteFile(argv[2], SynthWaveFile::bytes(out, kOutputRate))) {
     std::fprintf(stderr, "rescomp play: cannot write %s\n", argv[2]);
     return 1;
   }
