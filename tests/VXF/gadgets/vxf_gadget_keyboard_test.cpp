@@ -170,9 +170,9 @@ class KeyboardFormTest : public ::testing::Test {
   ~KeyboardFormTest() override { vxfSetLayoutTable(nullptr); }
 
   void open(UInt8 entryFlags, UInt16 fontId, const std::vector<Key>& keys) {
-    VXTestFormFields spec;
-    spec.gadgetCount = 2;
-    std::vector<UInt8> bytes = vxTestFormResource(spec);
+    VXTestFormFields fields;
+    fields.gadgetCount = 2;
+    std::vector<UInt8> bytes = vxTestFormResource(fields);
     VXByteWriter w;
     GadgetHeader h;
     h.id = 40;
