@@ -22,7 +22,10 @@
 #include "game/app_user_form.h"
 #include "game/board/app_game_type.h"
 #include "game/board/app_values.h"
+#include "game/screens/app_alert_form.h"
+#include "game/screens/app_fade_form.h"
 #include "game/screens/app_load_screen.h"
+#include "game/screens/app_title_form.h"
 
 const char CAppApplication::kGameClass[] = "frmgame";
 const char CAppApplication::kTitleClass[] = "frmtitle";
@@ -108,6 +111,9 @@ struct AppScreenClass {
 // game itself and never come back from a saved stack.
 const AppScreenClass kScreenClasses[] = {
     {CAppApplication::kUserClass, makeForm<CAppUserForm>, true},
+    {CAppApplication::kTitleClass, makeForm<CAppTitleForm>, true},
+    {CAppApplication::kAlertClass, makeForm<CAppAlertForm>, false},
+    {"frmfade", makeForm<CAppFadeForm>, false},
 };
 
 }  // namespace
@@ -393,8 +399,12 @@ void CAppApplication::saveUser() {
   if (CAppUserForm* user = userForm()) user->saveUser();
 }
 
-void CAppApplication::handOverToTitle(CVXFForm*) {
-  // Until the title screen runs its fade, the game screen opens at once.
+void CAppApplication::handOverToTitle(CVXFForm* title) {
+  // The title fades its menu out and opens the game itself.
+  if (CAppTitleForm* menu = dynamic_cast<CAppTitleForm*>(title)) {
+    menu->startTransition(kGameFormId);
+    return;
+  }
   openScreen(kGameClass, kGameFormId, 0);
 }
 

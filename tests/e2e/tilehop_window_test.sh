@@ -55,7 +55,11 @@ export DISPLAY=":$DISPLAY_NUMBER"
 
 # --- start the game -------------------------------------------------------
 # The game needs its databases: a copy of the built application folder.
+# Without the screens' database no screen opens and every frame only clears
+# the window, which keeps this test about the window itself (the title
+# redraws its moving sky every frame and never idles).
 cp "$BIN_DIR"/app/* "$WORK"/
+rm -f "$WORK"/QzmtScreens.pdb
 env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VX_APP_DIR="$WORK" VX_TRACE_INPUT="$WORK/trace" \
   "$GAME" >"$WORK/game.out" 2>&1 &
 GAME_PID=$!

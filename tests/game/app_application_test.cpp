@@ -34,7 +34,7 @@ TEST_F(AppApplicationTest, StartUpBringsUpEveryServiceUnderTheLoadScreen) {
   EXPECT_EQ(app()->highscores()->tableCount(), 2);
   EXPECT_EQ(app()->highscores()->entriesPerTable(), 5);
   EXPECT_NE(app()->values(), nullptr);
-  EXPECT_EQ(app()->currentSong(), CAppApplication::kNoSong);
+  EXPECT_EQ(app()->currentSong(), 4000) << "the title's music";
   EXPECT_EQ(app()->m_backClosesForm, 1);
   // Groups 5, 7 and others are the board art's: their absence does not
   // stop the start.
@@ -224,15 +224,23 @@ TEST_F(AppApplicationTest, MenuCommandsInTheirRangeOfTypeOneAreHandled) {
 TEST_F(AppApplicationTest, APendingMessageRebuildsTheStackWithNoCurrentUserAndIsCleared) {
   ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
   ASSERT_TRUE(world.runPastLoadScreen());
-  for (Int32 code : {9, 3}) {
-    SCOPED_TRACE(code);
-    app()->setPendingMessage(code);
+  // The user list has no screen yet: the user form, the title and, for a
+  // known code, the message.
+  const struct {
+    Int32 code;
+    UInt32 forms;
+    UInt16 top;
+  } cases[] = {{9, 2u, 1000}, {3, 3u, 1194}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    app()->setPendingMessage(c.code);
     EXPECT_EQ(app()->preUpdate(), 0);
     EXPECT_EQ(app()->pendingMessage(), 0);
     EXPECT_EQ(app()->preferences()->getCurrentUser(), -1);
     ASSERT_NE(bottomForm(), nullptr);
     EXPECT_EQ(bottomForm()->m_formId, 1190);
-    EXPECT_EQ(app()->formHandler()->formCount(), 1u);
+    EXPECT_EQ(app()->formHandler()->formCount(), c.forms);
+    EXPECT_EQ(app()->formHandler()->getTopFormId(), c.top);
   }
 }
 
