@@ -129,6 +129,10 @@ const AppScreenClass kScreenClasses[] = {
     {CAppApplication::kTitleClass, makeForm<CAppTitleForm>, true},
     {CAppApplication::kAlertClass, makeForm<CAppAlertForm>, false},
     {"frmfade", makeForm<CAppFadeForm>, false},
+    {CAppApplication::kGameClass, makeForm<CAppGameForm>, true},
+    {CAppApplication::kLevelUpClass, makeForm<CAppLevelUpForm>, true},
+    {CAppApplication::kTutorialClass, makeForm<CAppTutorialForm>, true},
+    {CAppApplication::kMiniGameClass, makeForm<CAppMiniGameForm>, true},
     {CAppApplication::kScoreEntryClass, makeForm<CAppHScoreEntryForm>, true},
     {CAppApplication::kSelectUserClass, makeForm<CAppSelectUserForm>, false},
     {"frmrenusr", makeForm<CAppRenameUserForm>, false},
@@ -140,10 +144,6 @@ const AppScreenClass kScreenClasses[] = {
     {CAppApplication::kLanguageClass, makeForm<CAppLanguageSettingsForm>, false},
     {CAppApplication::kAboutClass, makeForm<CAppAboutForm>, false},
     {"frmctrl", makeForm<CAppControlSettingsForm>, false},
-    {CAppApplication::kGameClass, makeForm<CAppGameForm>, true},
-    {CAppApplication::kLevelUpClass, makeForm<CAppLevelUpForm>, true},
-    {CAppApplication::kTutorialClass, makeForm<CAppTutorialForm>, true},
-    {CAppApplication::kMiniGameClass, makeForm<CAppMiniGameForm>, true},
 };
 
 }  // namespace

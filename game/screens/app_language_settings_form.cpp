@@ -18,7 +18,7 @@ const UInt16 kUserFormId = 1190;
 const UInt16 kRestartPopup = 1090;
 const UInt16 kListFont = 0;
 const UInt32 kCentred = 1;
-const UInt32 kNameSize = 100;
+const UInt32 kLanguageNameSize = 100;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ Int16 CAppLanguageSettingsForm::fillLanguageList() {
   if (!list) return reportFailure(kSource, kLineFillNoList, vxErrNoContext);
   list->removeAllItems();
   for (const Language& language : kLanguages) {
-    char name[kNameSize] = {};
+    char name[kLanguageNameSize] = {};
     if (m_resourceManager) m_resourceManager->copyString(language.nameString, name, sizeof name);
     list->addItem(language.itemId, kCentred, kListFont, name);
   }

@@ -148,9 +148,8 @@ TEST_F(TitleFormTest, PlayButtonsChooseTheGameTypeAndTeachFirstTheFirstTime) {
 
 TEST_F(TitleFormTest, AScreenThatCannotOpenBringsTheMenuBack) {
   startGame();
-  // About, trophy room, sound settings and the game have no screens in this
-  // build; the menu must not stay hidden.
-  for (UInt16 button : {1402, 1401, 1003, 1001}) {
+  // The game has no screen in this build; the menu must not stay hidden.
+  for (UInt16 button : {1001}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
     press(title(), button);
