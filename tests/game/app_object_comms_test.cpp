@@ -304,3 +304,43 @@ TEST_F(CommsTest, EveryRequestStartsWithAFreshClientAndAnEmptyTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppObjectCommsSetting, TheServerAddressComesFromTheSettingsFileUnlessTheEnvironmentNamesOne) {
+  VXTestHttpServer server;
+  ASSERT_TRUE(server.ok());
+  unsetenv(CAppObjectComms::kServerEnvironment);
+  AppGameWorld world("commsset");
+  ASSERT_EQ(world.start(), vxErrNone);
+  EXPECT_EQ(CAppObjectComms::serverAddress(), "") << "no address by default";
+  world.stop();
+
+  // The group as a player writes it into the file.
+  std::string settings = world.readSettings();
+  const size_t vxf = settings.find("<VXF>");
+  ASSERT_NE(vxf, std::string::npos);
+  settings.insert(vxf + 5, "<online><m_serverURL ver=\"0\">" + server.baseURL() + "/</m_serverURL></online>");
+  world.writeSettings(settings);
+
+  ASSERT_EQ(world.start(), vxErrNone);
+  EXPECT_EQ(CAppObjectComms::serverAddress(), server.baseURL()) << "without its trailing slash";
+  CAppObjectComms* comms = world.app()->userForm()->comms();
+  server.setReply("/remote", VXTestHttpServer::reply(200, "OK"));
+  ASSERT_EQ(comms->postScore(0, 10, 1, "Ann"), 0);
+  UInt32 answer = 1;
+  for (int i = 0; i < 5000 && answer == 1; ++i) {
+    answer = comms->poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(answer, 0u);
+  EXPECT_EQ(server.requestLine(0).rfind("GET /remote?act=post&", 0), 0u);
+
+  setenv(CAppObjectComms::kServerEnvironment, "http://127.0.0.1:1", 1);
+  EXPECT_EQ(CAppObjectComms::serverAddress(), "http://127.0.0.1:1");
+  unsetenv(CAppObjectComms::kServerEnvironment);
+  world.stop();
+  EXPECT_NE(world.readSettings().find(server.baseURL()), std::string::npos) << "the setting is kept when saved";
+}
+
+}  // namespace
