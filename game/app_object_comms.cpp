@@ -164,35 +164,34 @@ Int32 CAppObjectComms::openConnection() {
   return 1;
 }
 
-std::string CAppObjectComms::buildPostPath(Int32 mode, Int32 score, Int32 level, const char* name) const {
+std::string CAppObjectComms::requestStart(const char* action, Int32 mode) const {
   CAppUserForm* user = findUserForm();
-  char version[kVersionSize] = {};
-  vxGetAppVersion(version, sizeof version);
-  std::string path = "/remote?act=post&pkey=" + escaped(readSetting(kProductKeyKey, kDefaultProductKey));
+  std::string path = std::string("/remote?act=") + action;
+  path += "&pkey=" + escaped(readSetting(kProductKeyKey, kDefaultProductKey));
   path += "&uid=" + escaped(user ? user->m_userId : "");
   path += "&mode=" + std::to_string(mode);
-  path += "&sc=" + std::to_string(score);
-  path += "&lev=" + std::to_string(UInt8(level));
-  path += "&name=" + escaped(name ? name : "");
-  path += "&plat=" + escaped("webOS");
-  path += "&dev=" + escaped(vxGetDeviceModelString());
-  path += "&ver=" + escaped(version);
   return path;
 }
 
-std::string CAppObjectComms::buildViewPath(Int32 mode) const {
-  CAppUserForm* user = findUserForm();
+std::string CAppObjectComms::requestEnd() {
   char version[kVersionSize] = {};
   vxGetAppVersion(version, sizeof version);
-  std::string path = "/remote?act=view&pkey=" + escaped(readSetting(kProductKeyKey, kDefaultProductKey));
-  path += "&uid=" + escaped(user ? user->m_userId : "");
-  path += "&mode=" + std::to_string(mode);
+  return "&plat=" + escaped("webOS") + "&dev=" + escaped(vxGetDeviceModelString()) + "&ver=" + escaped(version);
+}
+
+std::string CAppObjectComms::buildPostPath(Int32 mode, Int32 score, Int32 level, const char* name) const {
+  std::string path = requestStart("post", mode);
+  path += "&sc=" + std::to_string(score);
+  path += "&lev=" + std::to_string(UInt8(level));
+  path += "&name=" + escaped(name ? name : "");
+  return path + requestEnd();
+}
+
+std::string CAppObjectComms::buildViewPath(Int32 mode) const {
+  std::string path = requestStart("view", mode);
   path += "&numscores=" + std::to_string(kTableRows);
   path += "&focus=1";
-  path += "&plat=" + escaped("webOS");
-  path += "&dev=" + escaped(vxGetDeviceModelString());
-  path += "&ver=" + escaped(version);
-  return path;
+  return path + requestEnd();
 }
 
 Int16 CAppObjectComms::postScore(Int32 mode, Int32 score, Int32 level, const char* name) {

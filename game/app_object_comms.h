@@ -127,6 +127,10 @@ class CAppObjectComms : public CVXFObject {
   // Starts a GET of the server's address followed by path: 0 or -1.
   Int16 sendRequest(const std::string& path);
   CAppUserForm* findUserForm() const;
+  // The fields every request starts with (action, product key, user id and
+  // mode) and ends with (platform, device and version).
+  std::string requestStart(const char* action, Int32 mode) const;
+  static std::string requestEnd();
   Int32 judgePostReply(const char* reply) const;
   Int32 readTableReply(const char* reply);
 };

@@ -20,6 +20,17 @@
 
 namespace {
 
+// Polls as the transfer screen does, once per frame, for at most five
+// seconds of wall time: the last answer.
+UInt32 pollToEnd(CAppObjectComms* comms) {
+  UInt32 answer = 1;
+  for (int i = 0; i < 5000 && answer == 1; ++i) {
+    answer = comms->poll();
+    if (answer == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return answer;
+}
+
 TEST(AppObjectComms, TheUserFormsClientFindsTheApplicationAndItsFormWhenLoaded) {
   AppGameWorld world("comms");
   ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
@@ -74,16 +85,7 @@ class CommsTest : public ::testing::Test {
     world.stop();
   }
 
-  // Polls as the transfer screen does, once per frame, for at most five
-  // seconds of wall time: the last answer.
-  UInt32 finish() {
-    UInt32 answer = 1;
-    for (int i = 0; i < 5000 && answer == 1; ++i) {
-      answer = comms->poll();
-      if (answer == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return answer;
-  }
+  UInt32 finish() { return pollToEnd(comms); }
 
   // The post of a standard game's score of 1200 at level 7, to its end.
   Int32 post(const std::string& reply) {
@@ -193,12 +195,7 @@ TEST(AppObjectCommsNoServer, AClosedPortOrNoAddressEndsAsAConnectionProblem) {
     setenv(CAppObjectComms::kServerEnvironment, address.c_str(), 1);
     comms->m_result = appCommsNone;
     if (comms->requestScores(0) == 0) {
-      UInt32 answer = 1;
-      for (int i = 0; i < 5000 && answer == 1; ++i) {
-        answer = comms->poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      EXPECT_EQ(answer, 2u);
+      EXPECT_EQ(pollToEnd(comms), 2u);
     }
     EXPECT_EQ(comms->m_result, appCommsFailed);
     EXPECT_EQ(comms->showResult(), 0u) << "the transfer screen stays for a retry";
@@ -303,10 +300,6 @@ TEST_F(CommsTest, EveryRequestStartsWithAFreshClientAndAnEmptyTable) {
   EXPECT_EQ(comms->poll(), 0u) << "nothing to poll once closed";
 }
 
-}  // namespace
-
-namespace {
-
 TEST(AppObjectCommsSetting, TheServerAddressComesFromTheSettingsFileUnlessTheEnvironmentNamesOne) {
   VXTestHttpServer server;
   ASSERT_TRUE(server.ok());
@@ -328,12 +321,7 @@ TEST(AppObjectCommsSetting, TheServerAddressComesFromTheSettingsFileUnlessTheEnv
   CAppObjectComms* comms = world.app()->userForm()->comms();
   server.setReply("/remote", VXTestHttpServer::reply(200, "OK"));
   ASSERT_EQ(comms->postScore(0, 10, 1, "Ann"), 0);
-  UInt32 answer = 1;
-  for (int i = 0; i < 5000 && answer == 1; ++i) {
-    answer = comms->poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(answer, 0u);
+  EXPECT_EQ(pollToEnd(comms), 0u);
   EXPECT_EQ(server.requestLine(0).rfind("GET /remote?act=post&", 0), 0u);
 
   setenv(CAppObjectComms::kServerEnvironment, "http://127.0.0.1:1", 1);
