@@ -10,7 +10,9 @@
 #include "game/app_application.h"
 #include "game/app_user_form.h"
 #include "game/board/app_game_type.h"
+#include "game/screens/app_downloading_form.h"
 #include "game/screens/app_fade_form.h"
+#include "game/screens/app_leaderboard_form.h"
 #include "game/screens/app_title_form.h"
 
 namespace {
@@ -46,6 +48,7 @@ enum : UInt16 {
   kScoresResetPopup = 1140,
   kRestoreFailedPopup = 1240,
   kTransferFormId = 1550,
+  kLeaderboardFormId = 1405,
 };
 
 const UInt16 kBackgroundImage = 0;
@@ -141,6 +144,10 @@ Int16 CAppAlertForm::onButton(UInt16 id) {
       return vxfNotHandled;
     case kButtonRetry:
       close();
+      if (handler) {
+        if (CAppDownloadingForm* transfer = dynamic_cast<CAppDownloadingForm*>(handler->findForm(kTransferFormId)))
+          transfer->retryRequest();
+      }
       return vxfNotHandled;
     case kButtonCancel:
       close();
@@ -149,6 +156,8 @@ Int16 CAppAlertForm::onButton(UInt16 id) {
           transfer->invalidate();
           transfer->m_closing = 1;
         }
+        if (CAppLeaderboardForm* board = dynamic_cast<CAppLeaderboardForm*>(handler->findForm(kLeaderboardFormId)))
+          board->showOnlineScores();
       }
       return vxfNotHandled;
     case kButtonToTitle:

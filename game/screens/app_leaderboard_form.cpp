@@ -1,15 +1,19 @@
 #include "game/screens/app_leaderboard_form.h"
 
+#include <new>
+
 #include "VXF/gadgets/vxf_gadget.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
+#include "VXF/vxf_system.h"
 #include "game/app_application.h"
 #include "game/app_layout_table.h"
 #include "game/app_user_form.h"
-#include "game/screens/app_alert_form.h"
+#include "game/app_object_comms.h"
+#include "game/screens/app_downloading_form.h"
 #include "game/screens/app_screen_parts.h"
 #include "game/screens/app_title_form.h"
 
@@ -32,7 +36,6 @@ const UInt16 kStandardHeaderString = 2006;
 const UInt16 kTimedHeaderString = 2007;
 const UInt16 kOnlineHeadingString = 2761;
 const UInt16 kFetchingString = 2762;
-const UInt16 kConnectionProblemString = 2767;
 const UInt16 kDoneString = 1012;
 const UInt32 kDoneTextSize = 10;
 const UInt16 kCommandClose = 1015;
@@ -107,67 +110,6 @@ void CAppLeaderboardForm::showLocalScores() {
   appAddLocalScoreTables(appNestedHandler(this, kLocalPane), m_highscores, kFirstLocalId, true);
 }
 
-void CAppLeaderboardForm::startFetch() {
-  if (isOpen(kScoreEntryFormId) || isOpen(kTransferFormId) || m_mode != kModeLocal) return;
-  clearOnlineRows();
-  showFetching();
-  m_mode = kModeFetching;
-  sendRequest();
-}
-
-void CAppLeaderboardForm::showFetching() {
-  setGadgetVisible(kFetchOrDone, 0);
-  setGadgetVisible(kDecline, 0);
-  CVXFGadgetHandler* pane = onlinePane();
-  appAddTextLabel(pane, kFirstOnlineId, layout(appLayoutFetchTextX), layout(appLayoutFetchTitleY),
-                  kOnlineHeadingString, kHeaderFont, 1);
-  appAddTextLabel(pane, kFirstOnlineId + 1, layout(appLayoutFetchTextX), layout(appLayoutFetchTextY), kFetchingString,
-                  kRowFont, 1);
-  m_lastRowId = kFirstOnlineId + 1;
-}
-
-void CAppLeaderboardForm::sendRequest() {
-  if (m_app->openScreen(CAppApplication::kAlertClass, kConnectionProblemPopup, 0) < 0) return;
-  if (CAppAlertForm* popup = dynamic_cast<CAppAlertForm*>(m_app->formHandler()->findForm(kConnectionProblemPopup)))
-    popup->setText(kConnectionProblemString);
-}
-
-void CAppLeaderboardForm::postScore(Int32, UInt32, UInt8) { sendRequest(); }
-
-void CAppLeaderboardForm::clearOnlineRows() {
-  CVXFGadgetHandler* pane = onlinePane();
-  if (!pane) return;
-  if (m_lastRowId >= kFirstOnlineId) appRemoveGadgets(pane, kFirstOnlineId, m_lastRowId);
-  m_lastRowId = 0;
-  pane->layout();
-}
-
-void CAppLeaderboardForm::showOnlineScores() {
-  clearOnlineRows();
-  buildOnlineRows();
-  m_mode = kModeOnline;
-}
-
-void CAppLeaderboardForm::buildOnlineRows() {
-  CVXFGadgetHandler* pane = onlinePane();
-  appAddTextLabel(pane, kFirstOnlineId, layout(appLayoutScoreRankX), layout(appLayoutScoreHeaderY),
-                  kStandardHeaderString, kHeaderFont, 0);
-  // The received rows go between the headers once the game talks to a
-  // server; until then both tables stay empty.
-  const UInt16 timedHeader = kFirstOnlineId + 1;
-  appAddTextLabel(pane, timedHeader, layout(appLayoutScoreTimedRankX), layout(appLayoutScoreTimedHeaderY),
-                  kTimedHeaderString, kHeaderFont, 0);
-  m_lastRowId = timedHeader;
-  if (pane) pane->layout();
-
-  appPlaceBottomButton(this, kFetchOrDone, 1, Int16(layout(appLayoutScreenWidth) / 2));
-  setGadgetVisible(kFetchOrDone, 1);
-  char done[kDoneTextSize] = {};
-  if (m_resourceManager) m_resourceManager->copyString(kDoneString, done, sizeof done);
-  setGadgetText(kFetchOrDone, done);
-  setGadgetVisible(kDecline, 0);
-}
-
 Int16 CAppLeaderboardForm::onControl(const VXFGadgetEvent* event) {
   if (!event || event->kind != vxfGadgetButton) return vxfNotHandled;
   if (m_mode == kModeOnline) {
@@ -220,6 +162,141 @@ Int16 CAppLeaderboardForm::drawBackground() {
 }
 
 Int16 CAppLeaderboardForm::drawForeground() {
+  if (m_mode == kModeOnline) drawHighlightedRows();
   appDrawSolidHeader(this);
   return vxfHandled;
+}
+
+// --- The online tables: fetched through the transfer screen, built from the
+// comms client's lists.
+
+void CAppLeaderboardForm::startFetch() {
+  // The score entry screen is still on its way out while it opens this
+  // screen for a post; the tables are fetched once the post is done.
+  CVXFFormHandler* handler = m_app->formHandler();
+  if ((handler && handler->findForm(kScoreEntryFormId)) || isOpen(kTransferFormId) || m_mode != kModeLocal) return;
+  clearOnlineRows();
+  showFetching();
+  if (openTransfer(appRequestViewBoth, 0, 0)) m_mode = kModeFetching;
+}
+
+void CAppLeaderboardForm::showFetching() {
+  setGadgetVisible(kFetchOrDone, 0);
+  setGadgetVisible(kDecline, 0);
+  CVXFGadgetHandler* pane = onlinePane();
+  appAddTextLabel(pane, kFirstOnlineId, layout(appLayoutFetchTextX), layout(appLayoutFetchTitleY),
+                  kOnlineHeadingString, kHeaderFont, 1);
+  appAddTextLabel(pane, kFirstOnlineId + 1, layout(appLayoutFetchTextX), layout(appLayoutFetchTextY), kFetchingString,
+                  kRowFont, 1);
+  m_lastRowId = kFirstOnlineId + 1;
+}
+
+bool CAppLeaderboardForm::openTransfer(UInt8 kind, UInt32 score, UInt32 level) {
+  CVXFFormHandler* handler = m_app->formHandler();
+  CAppDownloadingForm* transfer = new (std::nothrow) CAppDownloadingForm();
+  if (!handler || !transfer) {
+    delete transfer;
+    showOnlineScores();
+    return false;
+  }
+  if (handler->openForm(CAppDownloadingForm::kFormId, transfer, 0) < 0) {
+    showOnlineScores();
+    return false;
+  }
+  transfer->setRequest(kind, score, level);
+  return true;
+}
+
+void CAppLeaderboardForm::postScore(Int32 gameType, UInt32 score, UInt8 level) {
+  openTransfer(gameType ? appRequestPostTimed : appRequestPostStandard, score, level);
+}
+
+void CAppLeaderboardForm::clearOnlineRows() {
+  CVXFGadgetHandler* pane = onlinePane();
+  if (!pane) return;
+  if (m_lastRowId >= kFirstOnlineId) appRemoveGadgets(pane, kFirstOnlineId, m_lastRowId);
+  m_lastRowId = 0;
+  pane->layout();
+}
+
+void CAppLeaderboardForm::showOnlineScores() {
+  clearOnlineRows();
+  buildOnlineRows();
+  m_mode = kModeOnline;
+}
+
+UInt16 CAppLeaderboardForm::addOnlineTable(CVXFGadgetHandler* pane, UInt16 headerId, UInt16 headerString,
+                                           Int16 headerX, Int16 headerY, const UInt16 columns[3],
+                                           AppScoreList* list) {
+  appAddTextLabel(pane, headerId, headerX, headerY, headerString, kHeaderFont, 0);
+  if (!list->tail) appResetScoreList(list);
+  UInt16 id = headerId;
+  UInt16 anchor = headerId;
+  const AppScoreNode* node = list->head;
+  for (UInt32 i = 0; node && i < list->count; ++i, node = node->next) {
+    char rank[16];
+    char score[16];
+    strPrintF(rank, sizeof rank, "%d. ", int(node->row.rank));
+    strPrintF(score, sizeof score, "%u", unsigned(node->row.score));
+    appAddRowLabel(pane, UInt16(id + 1), layout(columns[0]), anchor, rank, 0);
+    appAddRowLabel(pane, UInt16(id + 2), layout(columns[1]), anchor, node->row.name, 0);
+    appAddRowLabel(pane, UInt16(id + 3), layout(columns[2]), anchor, score, 2);
+    id = UInt16(id + 3);
+    anchor = id;
+  }
+  return id;
+}
+
+void CAppLeaderboardForm::buildOnlineRows() {
+  CVXFGadgetHandler* pane = onlinePane();
+  CAppObjectComms* comms = m_userForm->comms();
+  const UInt16 standardColumns[3] = {appLayoutScoreRankX, appLayoutScoreNameX, appLayoutScoreValueX};
+  const UInt16 timedColumns[3] = {appLayoutScoreTimedRankX, appLayoutScoreTimedNameX, appLayoutScoreTimedValueX};
+  UInt16 last = addOnlineTable(pane, kFirstOnlineId, kStandardHeaderString, layout(appLayoutScoreRankX),
+                               layout(appLayoutScoreHeaderY), standardColumns, comms->rows(0));
+  last = addOnlineTable(pane, UInt16(last + 1), kTimedHeaderString, layout(appLayoutScoreTimedRankX),
+                        layout(appLayoutScoreTimedHeaderY), timedColumns, comms->rows(1));
+  m_lastRowId = last;
+  if (pane) pane->layout();
+
+  appPlaceBottomButton(this, kFetchOrDone, 1, Int16(layout(appLayoutScreenWidth) / 2));
+  setGadgetVisible(kFetchOrDone, 1);
+  char done[kDoneTextSize] = {};
+  if (m_resourceManager) m_resourceManager->copyString(kDoneString, done, sizeof done);
+  setGadgetText(kFetchOrDone, done);
+  setGadgetVisible(kDecline, 0);
+}
+
+namespace {
+
+// One gadget of the pane drawn again at full strength, clipped as the pane
+// clips its own.
+void drawSolid(CVXFGadgetHandler* pane, UInt16 id) {
+  CVXFGadget* gadget = pane->getGadget(id);
+  if (!gadget || !gadget->m_visible || !pane->m_graphics) return;
+  pane->pushContentClip();
+  gadget->render(255);
+  pane->m_graphics->popClipRect();
+}
+
+}  // namespace
+
+void CAppLeaderboardForm::drawHighlightedRows() {
+  CVXFGadgetHandler* pane = onlinePane();
+  if (!pane) return;
+  CAppObjectComms* comms = m_userForm->comms();
+  // The player's own rows and the two headers are drawn again at full
+  // strength so they stand out of the faded table.
+  UInt16 header = kFirstOnlineId;
+  for (Int32 mode = 0; mode < 2; ++mode) {
+    const AppScoreList* list = comms->rows(mode);
+    const AppScoreNode* node = list->head;
+    UInt32 i = 0;
+    for (; node && i < list->count; ++i, node = node->next) {
+      if (!node->row.highlight) continue;
+      for (UInt16 k = 1; k <= 3; ++k) drawSolid(pane, UInt16(header + 3 * i + k));
+    }
+    drawSolid(pane, header);
+    header = UInt16(header + 3 * i + 1);
+  }
 }

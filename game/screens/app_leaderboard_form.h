@@ -1,8 +1,7 @@
 // The leaderboard (form 1405, short name "frmlboard"): the local tables of
 // the standard and the timed game side by side over the moving sky, then
-// the online tables once they are fetched. While the game has no
-// high-score server to talk to, a fetch ends in the connection-problem
-// popup and the online side shows its headers without rows.
+// the online tables once they are fetched through the transfer screen. A
+// fetch that fails or is cancelled shows the online headers without rows.
 #pragma once
 
 #include "KOR/vx_types.h"
@@ -12,6 +11,7 @@ class CAppApplication;
 class CAppUserForm;
 class CVXFGadgetHandler;
 class CVXFHighscores;
+struct AppScoreList;
 
 class CAppLeaderboardForm : public CVXFForm {
  public:
@@ -57,9 +57,18 @@ class CAppLeaderboardForm : public CVXFForm {
   void showFetching();
   void clearOnlineRows();
   void buildOnlineRows();
-  // Hands the request to the server; without one the player learns at
-  // once that it could not be reached.
-  void sendRequest();
+
+  // --- The online tables.
+  // Opens the transfer screen for the request: false (and the online tables
+  // shown empty) when it cannot be opened.
+  bool openTransfer(UInt8 kind, UInt32 score, UInt32 level);
+  // A header and a row of three labels per received row below it; the last
+  // id used.
+  UInt16 addOnlineTable(CVXFGadgetHandler* pane, UInt16 headerId, UInt16 headerString, Int16 headerX,
+                        Int16 headerY, const UInt16 columns[3], AppScoreList* list);
+  // The player's own rows (marked by the server) and the headers again at
+  // full strength.
+  void drawHighlightedRows();
   bool isOpen(UInt16 formId) const;
   CVXFGadgetHandler* onlinePane();
 };

@@ -82,14 +82,11 @@ key_e
 sleep 0.5
 shot name_typed
 tap_entry_ok
-# The post finds no server: the connection problem, twice (the post, then
-# the fetch of the tables), each cancelled.
-for _ in 1 2; do
-  wait_screen "the connection problem" "$PROBLEM_AT" 100
-  tap_cancel_fetch
-  sleep 1
-done
-sleep 1
+# The post finds no server: the connection problem, cancelled, leaves the
+# leaderboard with empty online tables.
+wait_screen "the connection problem" "$PROBLEM_AT" 100
+tap_cancel_fetch
+sleep 2
 shot leaderboard
 stop_game
 table_has 26672 ZOE || fail "the name is not in the classic table of the settings file"

@@ -41,9 +41,9 @@ TEST_F(LeaderboardFormTest, WithoutAServerTheFetchEndsInTheConnectionProblemAndE
   startGame();
   CAppLeaderboardForm* board = openBoard();
   ASSERT_NE(board, nullptr);
-  frames(1);
+  frames(3);
   EXPECT_EQ(board->m_mode, UInt32(CAppLeaderboardForm::kModeFetching));
-  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000, 1405, 1601}));
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000, 1405, 1550, 1601}));
   EXPECT_STREQ(board->getGadgetText(1502), "Fetching scores…");
   press(handler()->findForm(1601), 1604);
   frames(2);
