@@ -5,6 +5,7 @@
 #include <new>
 
 #include "KOR/vx_byte_reader.h"
+#include "KOR/vx_byte_writer.h"
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_platform.h"
@@ -84,6 +85,40 @@ VXStatus vxfParseFormResource(const UInt8* data, UInt32 size, VXFFormResource* o
   f.gadgetRecords = data + r.position();
   f.gadgetBytes = r.remaining();
   *out = f;
+  return vxErrNone;
+}
+
+VXStatus vxfWriteFormResource(VXByteWriter& w, const VXFFormResource& f) {
+  const bool withCore = (f.flags & vxfFormFlagCoreData) != 0;
+  if ((withCore && f.coreDataLength > 0 && !f.coreData) || (f.gadgetBytes > 0 && !f.gadgetRecords))
+    return vxErrBadIndex;
+  for (UInt16 id : f.frameImages) w.u16(id);
+  w.u8(f.frameAlpha);
+  for (UInt16 id : f.titleImages) w.u16(id);
+  w.u8(f.titleAlpha);
+  w.u16(f.titleFontId);
+  w.u8(f.titleTextAlpha);
+  w.u16(f.titleStringId);
+  w.u8(f.bodyAlpha);
+  w.u8(f.bodyRed);
+  w.u8(f.bodyGreen);
+  w.u8(f.bodyBlue);
+  w.u8(f.focusAlpha);
+  w.u8(f.focusRed);
+  w.u8(f.focusGreen);
+  w.u8(f.focusBlue);
+  w.u16(f.width);
+  w.u16(f.height);
+  w.u16(f.menuId);
+  w.u16(f.flags);
+  if (withCore) {
+    w.u16(f.coreDataLength);
+    if (f.coreDataLength) w.bytes(f.coreData, f.coreDataLength);
+  }
+  w.u16(f.paddingIndex);
+  w.u16(f.focusId);
+  w.u16(f.gadgetCount);
+  if (f.gadgetBytes) w.bytes(f.gadgetRecords, f.gadgetBytes);
   return vxErrNone;
 }
 

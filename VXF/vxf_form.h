@@ -10,6 +10,7 @@
 #include "VXF/vxf_object.h"
 
 class CVXFFontManager;
+class VXByteWriter;
 class CVXFFormCore;
 class CVXFGraphics;
 class CVXFMenuHandler;
@@ -99,6 +100,10 @@ struct VXFFormResource {
 // Reads a vFRM resource through the bounded reader: 0, or vxErrStreamShort
 // when the fixed fields, the core data or the gadget header run past its end.
 VXStatus vxfParseFormResource(const UInt8* data, UInt32 size, VXFFormResource* out);
+// The twin of vxfParseFormResource: appends the resource's bytes, the core
+// data when the flags announce it and gadgetBytes of gadget records.
+// vxErrBadIndex when the core data or the records are announced but absent.
+VXStatus vxfWriteFormResource(VXByteWriter& writer, const VXFFormResource& form);
 
 class CVXFForm : public CVXFObject {
  public:

@@ -5,6 +5,7 @@
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 const UInt16 kNone = 0xFFFF;
@@ -95,3 +96,16 @@ void CVXFFormCoreFullForm::setTitleBar(UInt16 imageId, UInt8 alpha) {
   m_titleBarAlpha = alpha;
   layout();
 }
+
+// The stored core data, in the order readCoreData takes it.
+namespace {
+const VXFRecordField kFullFormFields[] = {
+    {"titleBarImage", vxfFieldU16, 1, 0xFFFF, 0}, {"titleBarAlpha", vxfFieldU8, 1, 255, 0},
+    {"bodyImage", vxfFieldU16, 1, 0xFFFF, 0},     {"bottomBarImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"bottomBarAlpha", vxfFieldU8, 1, 255, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfFullFormCoreDataLayout = {
+    "form", 0, kFullFormFields, UInt16(sizeof kFullFormFields / sizeof kFullFormFields[0]), nullptr};
+

@@ -23,3 +23,7 @@ class CVXFFormCoreFullForm : public CVXFFormCore {
   UInt8 m_bottomBarAlpha = 0;
   VXRect m_bottomBarRect = {};
 };
+
+// The fields of the core data, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfFullFormCoreDataLayout;

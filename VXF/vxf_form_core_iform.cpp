@@ -6,6 +6,7 @@
 #include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 const UInt16 kNone = 0xFFFF;
@@ -235,3 +236,26 @@ VXFEventResult CVXFFormCoreIForm::handlePen(UInt32 type, Int16 x, Int16 y) {
       return vxfNotHandled;
   }
 }
+
+// The stored core data, in the order readCoreData takes it: the fixed part,
+// then the left and the right item.
+namespace {
+const VXFRecordField kIFormItemFields[] = {
+    {"enabled", vxfFieldU8, 1, 1, 0},         {"id", vxfFieldU16, 1, 0xFFFF, 0},
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},      {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"alpha", vxfFieldU8, 1, 255, 0},         {"images", vxfFieldU16, 3, 0xFFFF, 0},
+    {"pressedImages", vxfFieldU16, 3, 0xFFFF, 0},
+};
+const VXFRecordLayout kIFormItemLayout = {
+    "item", 0, kIFormItemFields, UInt16(sizeof kIFormItemFields / sizeof kIFormItemFields[0]), nullptr};
+const VXFRecordField kIFormFields[] = {
+    {"titleBarImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"titleBarAlpha", vxfFieldU8, 1, 255, 0},
+    {"bodyImage", vxfFieldU16, 1, 0xFFFF, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfIFormCoreDataLayout = {"form", 0, kIFormFields,
+                                               UInt16(sizeof kIFormFields / sizeof kIFormFields[0]),
+                                               &kIFormItemLayout};
+

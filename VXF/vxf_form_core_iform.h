@@ -42,3 +42,7 @@ class CVXFFormCoreIForm : public CVXFFormCore {
   // The item's text (empty when it has none) into text.
   void itemText(const VXFIFormItem& item, char* text, UInt16 capacity);
 };
+
+// The fields of the core data (its rows are the two items, left then right), for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfIFormCoreDataLayout;

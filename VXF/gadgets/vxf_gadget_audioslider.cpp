@@ -7,6 +7,7 @@
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -235,3 +236,22 @@ UInt32 vxfCreateAudioSliderGadget(CVXFGadgetHandler* handler, VXByteReader& reco
   if (slider) handler->addGadget(&params, slider);
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kAudioSliderFields[] = {
+    {"normalImages", vxfFieldU16, 4, 0xFFFF, 0},
+    {"normalAlpha", vxfFieldU8, 1, 255, 0},
+    {"pressedImages", vxfFieldU16, 4, 0xFFFF, 0},
+    {"pressedAlpha", vxfFieldU8, 1, 255, 0},
+    {"focusedImages", vxfFieldU16, 4, 0xFFFF, 0},
+    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    {"contentWidth", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"knobImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"step", vxfFieldU8, 1, 1, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfAudioSliderRecordLayout = {"audioslider", vxfGadgetAudioSliderbar, kAudioSliderFields,
+                                            UInt16(sizeof kAudioSliderFields / sizeof kAudioSliderFields[0]), nullptr};

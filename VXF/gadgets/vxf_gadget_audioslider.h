@@ -55,3 +55,7 @@ class CVXFGadgetAudioSliderbar : public CVXFGadget {
 // The creator of audio slider records (type 16).
 UInt32 vxfCreateAudioSliderGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                                   UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfAudioSliderRecordLayout;

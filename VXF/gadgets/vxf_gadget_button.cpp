@@ -10,6 +10,7 @@
 #include "VXF/gadgets/vxf_gadget_label.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 CVXFGadgetButton::CVXFGadgetButton() { setup(); }
 
@@ -330,3 +331,22 @@ UInt32 vxfCreateButtonGadget(CVXFGadgetHandler* handler, VXByteReader& record, U
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kButtonFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"normalImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"normalAlpha", vxfFieldU8, 1, 255, 0},
+    {"pressedImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"pressedAlpha", vxfFieldU8, 1, 255, 0},
+    {"focusedImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"minWidth", vxfFieldWideWidth, 1, 0xFFFF, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfButtonRecordLayout = {"button", vxfGadgetButton, kButtonFields,
+                                            UInt16(sizeof kButtonFields / sizeof kButtonFields[0]), nullptr};

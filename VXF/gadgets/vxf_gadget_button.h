@@ -64,3 +64,7 @@ class CVXFGadgetButton : public CVXFGadget {
 // The creator of button records (type 1).
 UInt32 vxfCreateButtonGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                              UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfButtonRecordLayout;

@@ -12,6 +12,7 @@
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -477,3 +478,26 @@ UInt32 vxfCreateCheckboxGadget(CVXFGadgetHandler* handler, VXByteReader& record,
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kCheckboxFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"group", vxfFieldU16, 1, 0xFFFF, 0},
+    {"boxImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"checkedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"alpha", vxfFieldU8, 1, 255, 0},
+    {"focusImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"spareImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"origAlpha", vxfFieldU8, 1, 255, 0},
+    {"gap", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"width", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"height", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"flags", vxfFieldU8, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfCheckboxRecordLayout = {"checkbox", vxfGadgetCheckbox, kCheckboxFields,
+                                            UInt16(sizeof kCheckboxFields / sizeof kCheckboxFields[0]), nullptr};

@@ -88,3 +88,7 @@ class CVXFGadgetCheckbox : public CVXFGadget {
 // The creator of checkbox records (type 4).
 UInt32 vxfCreateCheckboxGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                                UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfCheckboxRecordLayout;

@@ -5,6 +5,7 @@
 #include "KOR/vx_byte_reader.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
+#include "VXF/vxf_record_layout.h"
 
 CVXFGadgetDivider::CVXFGadgetDivider() { setup(); }
 
@@ -109,3 +110,17 @@ UInt32 vxfCreateDividerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
   if (divider) handler->addGadget(&params, divider);
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kDividerFields[] = {
+    {"leftImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"middleImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"rightImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"alpha", vxfFieldU8, 1, 255, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfDividerRecordLayout = {"divider", vxfGadgetDivider, kDividerFields,
+                                            UInt16(sizeof kDividerFields / sizeof kDividerFields[0]), nullptr};

@@ -32,3 +32,7 @@ class CVXFGadgetDivider : public CVXFGadget {
 // The creator of divider records (type 15).
 UInt32 vxfCreateDividerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                               UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfDividerRecordLayout;

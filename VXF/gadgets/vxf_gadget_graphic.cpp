@@ -7,6 +7,7 @@
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 CVXFGadgetGraphic::CVXFGadgetGraphic() {
   setup();
@@ -126,3 +127,17 @@ UInt32 vxfCreateGraphicGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
   if (graphic) handler->addGadget(&params, graphic);
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kGraphicFields[] = {
+    {"image", vxfFieldU16, 1, 0xFFFF, 0},
+    {"alpha", vxfFieldU8, 1, 255, 0},
+    {"width", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"height", vxfFieldEntry, 1, 0xFFFF, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfGraphicRecordLayout = {"graphic", vxfGadgetGraphic, kGraphicFields,
+                                            UInt16(sizeof kGraphicFields / sizeof kGraphicFields[0]), nullptr};

@@ -35,3 +35,7 @@ class CVXFGadgetGraphic : public CVXFGadget {
 // The creator of graphic records (type 7).
 UInt32 vxfCreateGraphicGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                               UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfGraphicRecordLayout;

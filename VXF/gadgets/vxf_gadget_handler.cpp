@@ -30,6 +30,7 @@
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_resource_manager.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -59,6 +60,45 @@ Int16 clampToInt16(Int32 v) {
   if (v > 32767) return 32767;
   if (v < -32768) return -32768;
   return Int16(v);
+}
+
+const VXFRecordLayout* recordLayoutFor(UInt32 type) {
+  switch (type) {
+    case vxfGadgetButton:
+      return &vxfButtonRecordLayout;
+    case vxfGadgetSliderbar:
+      return &vxfSliderRecordLayout;
+    case vxfGadgetLabel:
+      return &vxfLabelRecordLayout;
+    case vxfGadgetCheckbox:
+      return &vxfCheckboxRecordLayout;
+    case vxfGadgetTextEntry:
+      return &vxfTextEntryRecordLayout;
+    case vxfGadgetKeyboard:
+      return &vxfKeyboardRecordLayout;
+    case vxfGadgetGraphic:
+      return &vxfGraphicRecordLayout;
+    case vxfGadgetURL:
+      return &vxfURLRecordLayout;
+    case vxfGadgetList:
+      return &vxfListRecordLayout;
+    case vxfGadgetTimer:
+      return &vxfTimerRecordLayout;
+    case vxfGadgetScrollText:
+      return &vxfScrollTextRecordLayout;
+    case vxfGadgetTable:
+      return &vxfTableRecordLayout;
+    case vxfGadgetSpinner:
+      return &vxfSpinnerRecordLayout;
+    case vxfGadgetHandler:
+      return &vxfHandlerRecordLayout;
+    case vxfGadgetDivider:
+      return &vxfDividerRecordLayout;
+    case vxfGadgetAudioSliderbar:
+      return &vxfAudioSliderRecordLayout;
+    default:
+      return nullptr;
+  }
 }
 
 // The creators of the classes this framework has, by type code; the others
@@ -552,6 +592,8 @@ void CVXFGadgetHandler::fillNextRowParams(VXFGadgetParams* params, UInt16 id, UI
   }
   params->vAnchor.position = m_tail ? Int16(m_tail->gadget->m_y + m_tail->gadget->m_h) : Int16(0);
 }
+
+const VXFRecordLayout* vxfGadgetRecordLayout(UInt32 type) { return recordLayoutFor(type); }
 
 UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                               UInt16 focusColour, UInt8 focusAlpha) {
@@ -1720,3 +1762,23 @@ CVXFGadget* CVXFGadgetHandler::clone(CVXFObject* newParent, UInt16 idOffset, CVX
   }
   return copy;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kHandlerFields[] = {
+    {"frameImages", vxfFieldU16, 8, 0xFFFF, 0},
+    {"frameAlpha", vxfFieldU8, 1, 255, 0},
+    {"titleFont", vxfFieldU16, 1, 0xFFFF, 0},
+    {"titleAlpha", vxfFieldU8, 1, 255, 0},
+    {"title", vxfFieldU16, 1, 0xFFFF, 0},
+    {"fillAlpha", vxfFieldU8, 1, 0, 0},
+    {"fillColour", vxfFieldColour, 1, 0, 0},
+    {"width", vxfFieldWidth, 1, 0xFFFF, 0},
+    {"height", vxfFieldHeight, 1, 0xFFFF, 0},
+    {"children", vxfFieldChildCount, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfHandlerRecordLayout = {"handler", vxfGadgetHandler, kHandlerFields,
+                                            UInt16(sizeof kHandlerFields / sizeof kHandlerFields[0]), nullptr};

@@ -238,3 +238,7 @@ typedef UInt32 (*VXFGadgetCreator)(CVXFGadgetHandler* handler, VXByteReader& rec
 // The nested handler's creator (type 14).
 UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                               UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfHandlerRecordLayout;

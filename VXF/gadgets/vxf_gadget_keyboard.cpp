@@ -9,6 +9,7 @@
 #include "VXF/vxf_form_handler.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -305,3 +306,32 @@ UInt32 vxfCreateKeyboardGadget(CVXFGadgetHandler* handler, VXByteReader& record,
   handler->addGadget(&params, keyboard);
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kKeyFields[] = {
+    {"column", vxfFieldU8, 1, 0, 0},
+    {"row", vxfFieldU8, 1, 0, 0},
+    {"code", vxfFieldU8, 1, 0, vxfFieldRequired},
+    {"shiftedCode", vxfFieldU8, 1, 0, 0},
+    {"image", vxfFieldU16, 1, 0xFFFF, 0},
+    {"alpha", vxfFieldU8, 1, 255, 0},
+    {"focusedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    {"pressedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"pressedAlpha", vxfFieldU8, 1, 255, 0},
+};
+const VXFRecordLayout kKeyLayout = {"key", 0, kKeyFields, UInt16(sizeof kKeyFields / sizeof kKeyFields[0]), nullptr};
+const VXFRecordField kKeyboardFields[] = {
+    {"columns", vxfFieldU8, 1, 0, vxfFieldRequired},
+    {"rows", vxfFieldU8, 1, 0, vxfFieldRequired},
+    {"cellWidth", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"cellHeight", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"keys", vxfFieldRowCount, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfKeyboardRecordLayout = {"keyboard", vxfGadgetKeyboard, kKeyboardFields,
+                                            UInt16(sizeof kKeyboardFields / sizeof kKeyboardFields[0]), &kKeyLayout};

@@ -66,3 +66,7 @@ class CVXFGadgetKeyboard : public CVXFGadget {
 // The creator of keyboard records (type 6, 31 + 13 per key bytes).
 UInt32 vxfCreateKeyboardGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                                UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfKeyboardRecordLayout;

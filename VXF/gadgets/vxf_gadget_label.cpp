@@ -9,6 +9,7 @@
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 CVXFGadgetLabel::CVXFGadgetLabel() { setup(); }
 
@@ -254,3 +255,17 @@ UInt32 vxfCreateLabelGadget(CVXFGadgetHandler* handler, VXByteReader& record, UI
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kLabelFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"width", vxfFieldWideWidth, 1, 0xFFFF, 0},
+    {"height", vxfFieldHeight, 1, 0xFFFF, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfLabelRecordLayout = {"label", vxfGadgetLabel, kLabelFields,
+                                            UInt16(sizeof kLabelFields / sizeof kLabelFields[0]), nullptr};

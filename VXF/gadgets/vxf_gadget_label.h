@@ -51,3 +51,7 @@ UInt32 vxfCreateLabelGadget(CVXFGadgetHandler* handler, VXByteReader& record, UI
 // all from stream version 1 on. Reading hands a new[] text to *text (null
 // when the stored length is 0).
 VXStatus vxfStreamGadgetText(VXFStateStream* stream, const char* current, char** text);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfLabelRecordLayout;

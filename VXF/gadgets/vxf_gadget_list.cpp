@@ -17,6 +17,7 @@
 #include "VXF/gadgets/vxf_gadget_slider.h"
 #include "VXF/gadgets/vxf_gadget_url.h"
 #include "VXF/vxf_graphics.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -838,3 +839,32 @@ UInt32 vxfCreateListGadget(CVXFGadgetHandler* handler, VXByteReader& record, UIn
   if (list) handler->addGadget(&params, list);
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kListFields[] = {
+    {"width", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"height", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"frameAlpha", vxfFieldU8, 1, 255, 0},
+    {"frameColour", vxfFieldColour, 1, 0, 0},
+    {"backAlpha", vxfFieldU8, 1, 255, 0},
+    {"backColour", vxfFieldColour, 1, 0, 0},
+    {"selectAlpha", vxfFieldU8, 1, 255, 0},
+    {"selectColour", vxfFieldColour, 1, 0, 0},
+    {"flags", vxfFieldU8, 1, 0, 0},
+    {"minRowHeight", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"upImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"upPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"downImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"downPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"arrowAlpha", vxfFieldU8, 1, 255, 0},
+    {"trackAlpha", vxfFieldU8, 1, 255, 0},
+    {"trackColour", vxfFieldColour, 1, 0, 0},
+    {"thumbAlpha", vxfFieldU8, 1, 255, 0},
+    {"thumbColour", vxfFieldColour, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfListRecordLayout = {"list", vxfGadgetList, kListFields,
+                                            UInt16(sizeof kListFields / sizeof kListFields[0]), nullptr};

@@ -174,3 +174,7 @@ UInt32 vxfCreateListGadget(CVXFGadgetHandler* handler, VXByteReader& record, UIn
 
 // An RGB565 colour as the facade's colour, widened as colour565ToRGBA does.
 VXRGBColour vxfListColour(UInt16 colour);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfListRecordLayout;

@@ -1,6 +1,7 @@
 #include "VXF/gadgets/vxf_gadget_params.h"
 
 #include "KOR/vx_byte_reader.h"
+#include "KOR/vx_byte_writer.h"
 #include "VXF/vxf_layout_table.h"
 
 VXFGadgetParams vxfMakeGadgetParams(UInt16 padding, UInt16 focusColour, UInt8 focusAlpha) {
@@ -61,24 +62,44 @@ void decodeAxis(UInt8 flags, UInt16 anchorId, UInt16 value, Int16 extent, const 
 
 }  // namespace
 
-bool vxfReadGadgetHeader(VXByteReader& reader, const VXFRecordScale& scale, VXFGadgetParams* params) {
+bool vxfReadGadgetRecordHeader(VXByteReader& reader, VXFGadgetRecordHeader* header) {
   if (!reader.has(vxfGadgetHeaderSize)) return false;
-  const UInt16 id = reader.u16();
-  const UInt8 type = reader.u8();
-  const UInt8 hFlags = reader.u8();
-  const UInt16 hAnchorId = reader.u16();
-  const UInt16 hValue = reader.u16();
-  const UInt8 vFlags = reader.u8();
-  const UInt16 vAnchorId = reader.u16();
-  const UInt16 vValue = reader.u16();
-  const UInt8 alignment = reader.u8();
-  params->id = id;
-  params->type = type;
-  decodeAxis(hFlags, hAnchorId, hValue, scale.width, scale.table, false, &params->hAnchor);
-  decodeAxis(vFlags, vAnchorId, vValue, scale.height, scale.table, true, &params->vAnchor);
-  params->alignment = (alignment == 1 || alignment == 2) ? alignment : 0;
-  for (UInt16& link : params->links) link = reader.u16();
+  header->id = reader.u16();
+  header->type = reader.u8();
+  header->hFlags = reader.u8();
+  header->hAnchorId = reader.u16();
+  header->hValue = reader.u16();
+  header->vFlags = reader.u8();
+  header->vAnchorId = reader.u16();
+  header->vValue = reader.u16();
+  header->alignment = reader.u8();
+  for (UInt16& link : header->links) link = reader.u16();
   return reader.ok();
+}
+
+void vxfWriteGadgetRecordHeader(VXByteWriter& writer, const VXFGadgetRecordHeader& header) {
+  writer.u16(header.id);
+  writer.u8(header.type);
+  writer.u8(header.hFlags);
+  writer.u16(header.hAnchorId);
+  writer.u16(header.hValue);
+  writer.u8(header.vFlags);
+  writer.u16(header.vAnchorId);
+  writer.u16(header.vValue);
+  writer.u8(header.alignment);
+  for (UInt16 link : header.links) writer.u16(link);
+}
+
+bool vxfReadGadgetHeader(VXByteReader& reader, const VXFRecordScale& scale, VXFGadgetParams* params) {
+  VXFGadgetRecordHeader h;
+  if (!vxfReadGadgetRecordHeader(reader, &h)) return false;
+  params->id = h.id;
+  params->type = h.type;
+  decodeAxis(h.hFlags, h.hAnchorId, h.hValue, scale.width, scale.table, false, &params->hAnchor);
+  decodeAxis(h.vFlags, h.vAnchorId, h.vValue, scale.height, scale.table, true, &params->vAnchor);
+  params->alignment = (h.alignment == 1 || h.alignment == 2) ? h.alignment : 0;
+  for (int i = 0; i < 4; ++i) params->links[i] = h.links[i];
+  return true;
 }
 
 UInt16 vxfResolveGadgetSize(UInt16 value, UInt8 flags, Int16 extent, const LayoutTable* table,

@@ -8,7 +8,9 @@
 
 class CVXFGadget;
 class VXByteReader;
+class VXByteWriter;
 struct LayoutTable;
+struct VXFRecordLayout;
 
 // Where one axis of a gadget sits. Not anchored: position is the coordinate
 // itself. Anchored: layout sets position to the reference point of the
@@ -313,6 +315,43 @@ struct VXFRecordScale {
   Int16 height;
   const LayoutTable* table;
 };
+
+// The bits of a header axis's flags byte.
+enum : UInt8 {
+  vxfAxisAnchored = 0x80,
+  vxfAxisUnitMask = 0x60,
+  vxfAxisPercent = 0x40,       // the value is a percentage of the handler's extent
+  vxfAxisEntryPercent = 0x20,  // the value indexes a layout entry taken as a percentage
+  vxfAxisModeMask = 0x07,      // the anchor mode of an anchored axis
+  vxfSizePercent = 0x10,       // a size field of the axis is a percentage
+  vxfSizeEntryPercent = 0x08,  // ... an entry taken as a percentage (0x11 for wide widths)
+};
+
+// The special values of an axis that is not anchored and counts in entries.
+enum : UInt16 { vxfAxisCentre = 0xFFF1, vxfAxisFarX = 0xFFF2, vxfAxisFarY = 0xFFF4 };
+
+// The 22-byte header as stored, before its values are resolved.
+struct VXFGadgetRecordHeader {
+  UInt16 id = 0xFFFF;
+  UInt8 type = 0;
+  UInt8 hFlags = 0;
+  UInt16 hAnchorId = 0xFFFF;
+  UInt16 hValue = 0;
+  UInt8 vFlags = 0;
+  UInt16 vAnchorId = 0xFFFF;
+  UInt16 vValue = 0;
+  UInt8 alignment = 0;
+  UInt16 links[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};  // up, right, down, left
+};
+
+// The stored header at the reader's position; false when fewer than 22
+// bytes remain.
+bool vxfReadGadgetRecordHeader(VXByteReader& reader, VXFGadgetRecordHeader* header);
+void vxfWriteGadgetRecordHeader(VXByteWriter& writer, const VXFGadgetRecordHeader& header);
+
+// The fields of a record type after its header (beside each type's creator);
+// null for codes outside 1..16.
+const VXFRecordLayout* vxfGadgetRecordLayout(UInt32 type);
 
 // Decodes the 22-byte header at the reader's position into params (id,
 // type, anchors, alignment, links); only the anchor fields the flags call

@@ -9,6 +9,7 @@
 #include "VXF/gadgets/vxf_gadget_list.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_resource_manager.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -406,3 +407,30 @@ UInt32 vxfCreateScrollTextGadget(CVXFGadgetHandler* handler, VXByteReader& recor
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kScrollTextFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"width", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"height", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"frameAlpha", vxfFieldU8, 1, 255, 0},
+    {"frameColour", vxfFieldColour, 1, 0, 0},
+    {"backAlpha", vxfFieldU8, 1, 255, 0},
+    {"backColour", vxfFieldColour, 1, 0, 0},
+    {"upImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"upPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"downImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"downPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"arrowAlpha", vxfFieldU8, 1, 255, 0},
+    {"trackAlpha", vxfFieldU8, 1, 255, 0},
+    {"trackColour", vxfFieldColour, 1, 0, 0},
+    {"thumbAlpha", vxfFieldU8, 1, 255, 0},
+    {"thumbColour", vxfFieldColour, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfScrollTextRecordLayout = {"scrolltext", vxfGadgetScrollText, kScrollTextFields,
+                                            UInt16(sizeof kScrollTextFields / sizeof kScrollTextFields[0]), nullptr};

@@ -74,3 +74,7 @@ class CVXFGadgetScrollText : public CVXFGadget {
 // The creator of scroll text records (type 11).
 UInt32 vxfCreateScrollTextGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                                  UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfScrollTextRecordLayout;

@@ -7,6 +7,7 @@
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -181,3 +182,19 @@ UInt32 vxfCreateSliderGadget(CVXFGadgetHandler* handler, VXByteReader& record, U
   if (slider) handler->addGadget(&params, slider);
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kSliderFields[] = {
+    {"trackImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"trackAlpha", vxfFieldU8, 1, 255, 0},
+    {"focusTrackImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"focusTrackAlpha", vxfFieldU8, 1, 255, 0},
+    {"knobImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"step", vxfFieldU8, 1, 1, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfSliderRecordLayout = {"slider", vxfGadgetSliderbar, kSliderFields,
+                                            UInt16(sizeof kSliderFields / sizeof kSliderFields[0]), nullptr};

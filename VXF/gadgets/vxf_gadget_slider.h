@@ -47,3 +47,7 @@ class CVXFGadgetSliderbar : public CVXFGadget {
 // The creator of slider records (type 2).
 UInt32 vxfCreateSliderGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                              UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfSliderRecordLayout;

@@ -9,6 +9,7 @@
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -476,3 +477,23 @@ UInt32 vxfCreateSpinnerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kSpinnerFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"normalImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"normalAlpha", vxfFieldU8, 1, 255, 0},
+    {"pressedImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"pressedAlpha", vxfFieldU8, 1, 255, 0},
+    {"focusedImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"minWidth", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"maxValue", vxfFieldU8, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfSpinnerRecordLayout = {"spinner", vxfGadgetSpinner, kSpinnerFields,
+                                            UInt16(sizeof kSpinnerFields / sizeof kSpinnerFields[0]), nullptr};

@@ -115,3 +115,7 @@ class CVXFGadgetSpinner : public CVXFGadget {
 // The creator of spinner records (type 13).
 UInt32 vxfCreateSpinnerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                               UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfSpinnerRecordLayout;

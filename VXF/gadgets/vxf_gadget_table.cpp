@@ -14,6 +14,7 @@
 #include "VXF/gadgets/vxf_gadget_list.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -774,3 +775,40 @@ UInt32 vxfCreateTableGadget(CVXFGadgetHandler* handler, VXByteReader& record, UI
   delete[] descriptors;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kColumnFields[] = {
+    {"widthPercent", vxfFieldU8, 1, 0, vxfFieldRequired},
+    {"alignment", vxfFieldU8, 1, 0, 0},
+    {"flags", vxfFieldU8, 1, 0, 0},
+};
+const VXFRecordLayout kColumnLayout = {"column", 0, kColumnFields, UInt16(sizeof kColumnFields / sizeof kColumnFields[0]), nullptr};
+const VXFRecordField kTableFields[] = {
+    {"width", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"height", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"frameAlpha", vxfFieldU8, 1, 255, 0},
+    {"frameColour", vxfFieldColour, 1, 0, 0},
+    {"backAlpha", vxfFieldU8, 1, 255, 0},
+    {"backColour", vxfFieldColour, 1, 0, 0},
+    {"selectAlpha", vxfFieldU8, 1, 255, 0},
+    {"selectColour", vxfFieldColour, 1, 0, 0},
+    {"upImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"upPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"downImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"downPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"arrowAlpha", vxfFieldU8, 1, 255, 0},
+    {"trackAlpha", vxfFieldU8, 1, 255, 0},
+    {"trackColour", vxfFieldColour, 1, 0, 0},
+    {"thumbAlpha", vxfFieldU8, 1, 255, 0},
+    {"thumbColour", vxfFieldColour, 1, 0, 0},
+    {"flags", vxfFieldU8, 1, 0, 0},
+    {"visibleRows", vxfFieldU8, 1, 0, vxfFieldRequired},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"columns", vxfFieldRowCount, 1, 0, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfTableRecordLayout = {"table", vxfGadgetTable, kTableFields,
+                                            UInt16(sizeof kTableFields / sizeof kTableFields[0]), &kColumnLayout};

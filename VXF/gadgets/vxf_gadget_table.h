@@ -126,3 +126,7 @@ class CVXFGadgetTable : public CVXFGadget {
 // The creator of table records (type 12, 60 bytes and 3 per column).
 UInt32 vxfCreateTableGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding, UInt16 focusColour,
                             UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfTableRecordLayout;

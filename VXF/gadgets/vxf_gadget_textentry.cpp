@@ -14,6 +14,7 @@
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_state_stream.h"
 #include "VXF/vxf_system.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -481,3 +482,23 @@ UInt32 vxfCreateTextEntryGadget(CVXFGadgetHandler* handler, VXByteReader& record
   delete[] f.text;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kTextEntryFields[] = {
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"capacity", vxfFieldU16, 1, 0, vxfFieldRequired},
+    {"width", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
+    {"normalImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"normalAlpha", vxfFieldU8, 1, 255, 0},
+    {"focusedImages", vxfFieldU16, 3, 0xFFFF, 0},
+    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    {"cursorImage", vxfFieldU16, 1, 0xFFFF, 0},
+    {"flags", vxfFieldU8, 1, 0, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfTextEntryRecordLayout = {"textentry", vxfGadgetTextEntry, kTextEntryFields,
+                                            UInt16(sizeof kTextEntryFields / sizeof kTextEntryFields[0]), nullptr};

@@ -86,3 +86,7 @@ class CVXFGadgetTextEntry : public CVXFGadget {
 // The creator of text entry records (type 5).
 UInt32 vxfCreateTextEntryGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                                 UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfTextEntryRecordLayout;

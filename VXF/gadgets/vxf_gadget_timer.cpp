@@ -12,6 +12,7 @@
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_state_stream.h"
 #include "VXF/vxf_system.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -252,3 +253,20 @@ UInt32 vxfCreateTimerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UI
   delete[] f.templateText;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kTimerFields[] = {
+    {"width", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"height", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"duration", vxfFieldU32, 1, 0, 0},
+    {"direction", vxfFieldU8, 1, 0, 0},
+    {"token", vxfFieldU16, 1, 0xFFFF, 0},
+    {"template", vxfFieldU16, 1, 0xFFFF, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfTimerRecordLayout = {"timer", vxfGadgetTimer, kTimerFields,
+                                            UInt16(sizeof kTimerFields / sizeof kTimerFields[0]), nullptr};

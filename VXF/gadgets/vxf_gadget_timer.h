@@ -52,3 +52,7 @@ class CVXFGadgetTimer : public CVXFGadgetLabel {
 // The creator of timer records (type 10).
 UInt32 vxfCreateTimerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                             UInt16 focusColour, UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfTimerRecordLayout;

@@ -10,6 +10,7 @@
 #include "VXF/gadgets/vxf_gadget_label.h"
 #include "VXF/vxf_graphics.h"
 #include "VXF/vxf_state_stream.h"
+#include "VXF/vxf_record_layout.h"
 
 namespace {
 
@@ -291,3 +292,21 @@ UInt32 vxfCreateURLGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt
   delete[] f.noWebText;
   return length;
 }
+
+// The stored fields after the record header, in the order the creator reads
+// them.
+namespace {
+const VXFRecordField kURLFields[] = {
+    {"width", vxfFieldEntry, 1, 0xFFFF, 0},
+    {"font", vxfFieldU16, 1, 0xFFFF, 0},
+    {"colour", vxfFieldColour, 1, 0, 0},
+    {"selectedColour", vxfFieldColour, 1, 0, 0},
+    {"pressedColour", vxfFieldColour, 1, 0, 0},
+    {"text", vxfFieldU16, 1, 0xFFFF, 0},
+    {"url", vxfFieldU16, 1, 0xFFFF, 0},
+    {"noWebText", vxfFieldU16, 1, 0xFFFF, 0},
+};
+}  // namespace
+
+const VXFRecordLayout vxfURLRecordLayout = {"link", vxfGadgetURL, kURLFields,
+                                            UInt16(sizeof kURLFields / sizeof kURLFields[0]), nullptr};

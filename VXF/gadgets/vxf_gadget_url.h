@@ -60,3 +60,7 @@ class CVXFGadgetURL : public CVXFGadget {
 // The creator of link records (type 8).
 UInt32 vxfCreateURLGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding, UInt16 focusColour,
                           UInt8 focusAlpha);
+
+// The fields of the record after its header, for the resource compiler.
+struct VXFRecordLayout;
+extern const VXFRecordLayout vxfURLRecordLayout;

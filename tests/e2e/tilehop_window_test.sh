@@ -54,6 +54,12 @@ read -r -t 20 -u "$DISPLAY_FD" DISPLAY_NUMBER || fail "Xvfb did not start"
 export DISPLAY=":$DISPLAY_NUMBER"
 
 # --- start the game -------------------------------------------------------
+# The game needs its databases: a copy of the built application folder.
+# Without the screens' database no screen opens and every frame only clears
+# the window, which keeps this test about the window itself (the title
+# redraws its moving sky every frame and never idles).
+cp "$BIN_DIR"/app/* "$WORK"/
+rm -f "$WORK"/QzmtScreens.pdb
 env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VX_APP_DIR="$WORK" VX_TRACE_INPUT="$WORK/trace" \
   "$GAME" >"$WORK/game.out" 2>&1 &
 GAME_PID=$!
@@ -65,7 +71,7 @@ width=$(awk '/Width:/ { print $2 }' <<<"$geometry")
 height=$(awk '/Height:/ { print $2 }' <<<"$geometry")
 [ "$width" = 1024 ] && [ "$height" = 768 ] || fail "window is ${width}x${height}, expected 1024x768"
 
-# The first frame clears the screen to opaque red.
+# Once the load screen is done, a frame clears the screen to opaque red.
 pixel_is_red() {
   xwd -root -silent | convert xwd:- -crop 1x1+512+384 -depth 8 txt:- | grep -q '#FF0000'
 }

@@ -1,0 +1,250 @@
+#include "game/screens/app_title_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KOR/vx_data_node.h"
+#include "VXF/vxf_audio_manager.h"
+#include "VXF/vxf_metrics.h"
+#include "VXF/vxf_system.h"
+#include "VXF/vxf_ui.h"
+#include "game/board/app_game_type.h"
+#include "tests/game/screens/screen_test_world.h"
+
+namespace {
+
+const UInt16 kButtonOrder[] = {1404, 1401, 1001, 1005, 1002, 1003, 1004, 1402};
+
+class TitleFormTest : public ScreenTest {
+ protected:
+  TitleFormTest() : ScreenTest("title") {}
+
+  // The buttons in the order they became visible while the menu came up.
+  std::vector<UInt16> buttonsAsTheyAppear() {
+    std::vector<UInt16> order;
+    for (int i = 0; i < 400 && title()->m_state != CAppTitleForm::kStateIdle; ++i) {
+      world.frame();
+      for (UInt16 id : kButtonOrder) {
+        bool seen = false;
+        for (UInt16 s : order) seen = seen || s == id;
+        if (!seen && title()->isGadgetVisible(id)) order.push_back(id);
+      }
+    }
+    return order;
+  }
+
+  // Hides the menu and brings it back, as a screen opened from it does.
+  void replayMenu() {
+    VXFFormEvent restored = {vxfFormAfterRestore, 0, 0, nullptr};
+    title()->onFormEvent(&restored);
+    title()->resumeMenu();
+  }
+
+  VXRect rectOf(UInt16 id) {
+    VXRect r = {};
+    title()->getGadgetRect(id, &r);
+    return r;
+  }
+
+  void setWebLinkHost(const char* host) {
+    std::unique_ptr<VXDataNode> node(getAppDataNode());
+    ASSERT_NE(node, nullptr);
+    node->setDirection(VXDataNode::kWrite);
+    char text[128];
+    snprintf(text, sizeof text, "%s", host);
+    node->exchangeText("webLinkHost", text, "", 0);
+  }
+};
+
+TEST_F(TitleFormTest, EntryFlashesSlidesInAndShowsTheButtonsOneByOne) {
+  startGame();
+  CAppTitleForm* t = title();
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
+  for (UInt16 id : kButtonOrder) EXPECT_FALSE(t->isGadgetVisible(id)) << "button " << id << " starts hidden";
+  EXPECT_LE(t->m_state, UInt32(CAppTitleForm::kStateSlideIn));
+
+  // Without a web page set, the "more games" button stays hidden.
+  EXPECT_EQ(buttonsAsTheyAppear(), (std::vector<UInt16>{1404, 1401, 1001, 1005, 1002, 1003, 1402}));
+  EXPECT_EQ(t->m_flashAlpha, 0);
+  EXPECT_EQ(t->m_logoY, 5);
+  EXPECT_EQ(t->m_panelY, 768 - 150) << "the panel's bottom on the screen's";
+  EXPECT_EQ(t->m_figureY, 768 - 330);
+  for (Int16 a : t->m_stripAlpha) EXPECT_EQ(a, 255);
+  const VXRect trophies = rectOf(1401);
+  EXPECT_EQ(trophies.topLeft.x, 108) << "left of the play buttons while scores are posted";
+  EXPECT_EQ(trophies.topLeft.y, 333);
+}
+
+TEST_F(TitleFormTest, WithAWebPageSetTheMoreGamesButtonAppearsToo) {
+  startGame();
+  setWebLinkHost("games.example.org");
+  EXPECT_EQ(buttonsAsTheyAppear(), (std::vector<UInt16>{1404, 1401, 1001, 1005, 1002, 1003, 1004, 1402}));
+}
+
+TEST_F(TitleFormTest, WithoutOnlinePostingTheTutorialStaysHiddenAndTheLeaderboardIsRefused) {
+  startGame();
+  ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+  user()->m_postScoresOnline = 0;
+  replayMenu();
+  ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+  CAppTitleForm* t = title();
+  EXPECT_FALSE(t->isGadgetVisible(1005));
+  EXPECT_TRUE(t->isGadgetVisible(1404));
+  const VXRect trophies = rectOf(1401);
+  EXPECT_EQ(trophies.topLeft.x, (1024 - 200) / 2) << "centred by the width of its picture";
+  EXPECT_EQ(trophies.topLeft.y, 333);
+
+  press(t, 1404);
+  EXPECT_EQ(t->m_state, UInt32(CAppTitleForm::kStateIdle));
+  EXPECT_EQ(t->m_target, CAppTitleForm::kNoTarget);
+  EXPECT_TRUE(t->isGadgetVisible(1404));
+
+  // The about command needs no online posting.
+  VXFCommandEvent about = {0, vxfCommandChosen, 1015};
+  EXPECT_EQ(t->onCommand(&about), vxfHandled);
+  EXPECT_EQ(t->m_state, UInt32(CAppTitleForm::kStateFadeOut));
+  EXPECT_EQ(t->m_target, 1100);
+  for (UInt16 id : kButtonOrder) EXPECT_FALSE(t->isGadgetVisible(id)) << "button " << id;
+}
+
+TEST_F(TitleFormTest, PlayButtonsChooseTheGameTypeAndTeachFirstTheFirstTime) {
+  startGame();
+  ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+  const struct {
+    UInt16 button;
+    UInt8 runTutorial;
+    Int32 gameType;
+    Int32 afterTutorial;  // -1: left as it was
+  } cases[] = {
+      {1001, 1, appGameTutorial, appGameStandard},
+      {1002, 1, appGameTutorial, appGameTimed},
+      {1001, 0, appGameStandard, -1},
+      {1002, 0, appGameTimed, -1},
+      {1005, 1, appGameTutorial, appGameTitleAfterTutorial},
+      {1005, 0, appGameTutorial, appGameTitleAfterTutorial},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.button) + " tutorial " + std::to_string(c.runTutorial));
+    CAppTitleForm* t = title();
+    t->m_state = CAppTitleForm::kStateIdle;
+    t->m_target = CAppTitleForm::kNoTarget;
+    user()->m_runTutorial = c.runTutorial;
+    user()->m_gameTypeAfterTutorial = 99;
+    EXPECT_EQ(press(t, c.button), vxfNotHandled);
+    EXPECT_EQ(user()->m_runTutorial, 0);
+    EXPECT_EQ(user()->m_gameType, c.gameType);
+    EXPECT_EQ(user()->m_gameTypeAfterTutorial, c.afterTutorial < 0 ? 99 : c.afterTutorial);
+    EXPECT_EQ(t->m_state, UInt32(CAppTitleForm::kStateFadeOut)) << "the title hands over with its fade";
+    EXPECT_EQ(t->m_target, 1010);
+  }
+}
+
+TEST_F(TitleFormTest, AScreenThatCannotOpenBringsTheMenuBack) {
+  startGame();
+  // About, trophy room, sound settings and the game have no screens in this
+  // build; the menu must not stay hidden.
+  for (UInt16 button : {1402, 1401, 1003, 1001}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+    press(title(), button);
+    ASSERT_EQ(title()->m_state, UInt32(CAppTitleForm::kStateFadeOut));
+    ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateSlideOut));
+    ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateSlideIn, 200)) << "the slide-out ended in a resumed menu";
+    ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+    EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
+    EXPECT_TRUE(title()->isGadgetVisible(button));
+    EXPECT_EQ(title()->m_flashAlpha, 0) << "no second flash";
+  }
+}
+
+TEST_F(TitleFormTest, AFrameLongerThanTwentyHundredthsMovesAsTwenty) {
+  startGame();
+  CAppTitleForm* t = title();
+  t->m_state = CAppTitleForm::kStateFlash;
+  t->m_flashAlpha = 255;
+  t->m_backgroundPos = 10000;
+  app()->m_metrics->m_frameDelta = 100;
+  t->onUpdate();
+  EXPECT_EQ(t->m_flashAlpha, 255 - 5 * 20);
+  EXPECT_EQ(t->m_backgroundPos, 10000 - 6 * 20);
+
+  t->m_state = CAppTitleForm::kStateSlideIn;
+  t->m_logoY = -300;
+  t->onUpdate();
+  EXPECT_EQ(t->m_logoY, -300 + 10 * 20);
+}
+
+TEST_F(TitleFormTest, TheSkyWrapsAroundItsOwnWidth) {
+  startGame();
+  CAppTitleForm* t = title();
+  t->m_backgroundPos = 3;
+  app()->m_metrics->m_frameDelta = 1;
+  t->onUpdate();
+  EXPECT_EQ(t->m_backgroundPos, 1024 * 26) << "the sky's width in fine units";
+}
+
+TEST_F(TitleFormTest, TheBackGestureNeverLeavesTheTitle) {
+  startGame();
+  EXPECT_EQ(title()->onBack(), vxfHandled);
+  handler()->handleKey(vxKeyBack, 0, 0);
+  frames(2);
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
+  EXPECT_FALSE(app()->m_quitRequested);
+}
+
+TEST_F(TitleFormTest, TheTitleMusicStartsUnlessItPlaysOrMusicIsMuted) {
+  startGame();
+  EXPECT_EQ(app()->currentSong(), 4000);
+  const struct {
+    UInt16 before;
+    UInt8 muted;
+    UInt16 after;
+  } cases[] = {{CAppApplication::kNoSong, 0, 4000}, {CAppApplication::kNoSong, 1, CAppApplication::kNoSong},
+               {4001, 0, 4000}, {4000, 0, 4000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " muted " + std::to_string(c.muted));
+    app()->setCurrentSong(c.before);
+    app()->m_audio->setMusicMuted(c.muted);
+    ASSERT_NE(CAppTitleForm::openFresh(handler()), nullptr);
+    EXPECT_EQ(app()->currentSong(), c.after);
+    frames(1);
+    EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
+  }
+}
+
+TEST_F(TitleFormTest, ATitleWithoutItsUserRecordDoesNotOpen) {
+  startGame();
+  handler()->closeAllForms();
+  frames(1);
+  ASSERT_TRUE(stack().empty());
+  EXPECT_EQ(handler()->openForm(CAppTitleForm::kFormId, new CAppTitleForm(), 0), vxErrNoContext);
+  EXPECT_TRUE(stack().empty());
+}
+
+TEST(TitleWebLink, OnlyAPlainHostMakesALink) {
+  const struct {
+    const char* host;
+    const char* url;  // null: no link
+  } cases[] = {
+      {"games.example.org", "http://games.example.org/getmore?plat=touchpad&pk=quibbix"},
+      {"127.0.0.1:8080", "http://127.0.0.1:8080/getmore?plat=touchpad&pk=quibbix"},
+      {"", nullptr},
+      {"evil.org/x?", nullptr},
+      {"a b", nullptr},
+      {"host;reboot", nullptr},
+      {"user@host", nullptr},
+  };
+  for (const auto& c : cases) {
+    char url[128];
+    EXPECT_EQ(CAppTitleForm::makeWebLink(c.host, url, sizeof url), c.url != nullptr) << c.host;
+    EXPECT_STREQ(url, c.url ? c.url : "") << c.host;
+  }
+  char small[16];
+  EXPECT_FALSE(CAppTitleForm::makeWebLink("games.example.org", small, sizeof small)) << "a link that does not fit";
+  EXPECT_STREQ(small, "");
+}
+
+}  // namespace
