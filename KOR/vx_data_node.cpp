@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "KOR/vx_latin1.h"
+#include "KOR/vx_text.h"
 
 namespace {
 
@@ -295,8 +295,9 @@ VXStatus VXDataNode::exchangeBool(const char* key, UInt8* value, UInt8 def, UInt
   return vxErrNone;
 }
 
-// The shared body of the text exchanges. Reading: *text gets the stored
-// text in Latin-1, or the default; *isNull tells a missing text (no text
+// The shared body of the text exchanges. Texts are UTF-8 in memory as in
+// the file, so they are stored and read back byte for byte. Reading: *text
+// gets the stored text, or the default; *isNull tells a missing text (no text
 // child, or a null default) from an empty one. Writing: *text, or null when
 // *isNull, is compared with the default and stored.
 VXStatus VXDataNode::exchangeTextValue(const char* key, std::string* text, bool* isNull,
@@ -306,7 +307,7 @@ VXStatus VXDataNode::exchangeTextValue(const char* key, std::string* text, bool*
     if (versionMatches(field, version)) {
       const char* stored = field->GetText();
       *isNull = stored == nullptr;
-      *text = vxUtf8TextToLatin1(stored ? stored : "");
+      *text = stored ? stored : "";
     } else {
       *isNull = def == nullptr;
       *text = def ? def : "";
@@ -322,7 +323,7 @@ VXStatus VXDataNode::exchangeTextValue(const char* key, std::string* text, bool*
   TiXmlElement* field = findField(key);
   if (!field) field = m_element->LinkEndChild(new TiXmlElement(key))->ToElement();
   field->Clear();
-  field->LinkEndChild(new TiXmlText(vxLatin1TextToUtf8(text->c_str())));
+  field->LinkEndChild(new TiXmlText(*text));
   field->SetAttribute("ver", version);
   return vxErrNone;
 }
@@ -334,7 +335,10 @@ VXStatus VXDataNode::exchangeText(const char* key, char* buffer, UInt32 capacity
   bool isNull = false;
   if (m_direction == kRead) {
     exchangeTextValue(key, &text, &isNull, def, version);
-    size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+    // A text longer than the buffer is cut before the character that would
+    // not fit whole.
+    size_t n = text.size();
+    if (n > capacity - 1) n = vxUtf8CharStart(text.c_str(), capacity - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
     return vxErrNone;

@@ -14,7 +14,6 @@
 #include "KOR/vx_atomic_file.h"
 #include "KOR/vx_byte_reader.h"
 #include "KOR/vx_data_node.h"
-#include "KOR/vx_latin1.h"
 #include "KOR/vx_platform.h"
 
 namespace {
@@ -78,11 +77,11 @@ void VXDataTree::buildPaths(const char* name) {
   for (char& c : m_name) {
     if (c == ' ') c = '_';
   }
-  std::string rootLatin1;
+  // The name is UTF-8 already, as the document is.
+  m_rootName.clear();
   for (char c : m_name) {
-    if (c != '!') rootLatin1.push_back(c);
+    if (c != '!') m_rootName.push_back(c);
   }
-  m_rootName = vxLatin1TextToUtf8(rootLatin1.c_str());
   char folder[1024];
   // A store without a name would be a hidden ".save" with a nameless root
   // that no parser reads back.

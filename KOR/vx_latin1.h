@@ -1,5 +1,6 @@
-// The settings file stores texts as UTF-8 while the program keeps them as
-// 8-bit Latin-1; these convert one character at a time.
+// Conversions between 8-bit Latin-1 and UTF-8, one character at a time.
+// Texts are UTF-8 in memory and in the settings file alike, so the text
+// exchange of the state archive does not go through these.
 #pragma once
 
 #include <string>

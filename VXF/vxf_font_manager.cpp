@@ -3,10 +3,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "KOR/vx_blob.h"
+#include "KOR/vx_font.h"
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_graphics_pipe_opengles.h"
+#include "KOR/vx_text.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_graphics.h"
 
@@ -16,8 +20,8 @@ const Int32 kNoGraphicsLine = 55;
 const Int32 kNoGlyphOrderLine = 57;
 const UInt16 kNoFont = 0xFFFF;
 const Int16 kNoGlyph = -1;
-const UInt8 kSpace = 32;
-const UInt8 kNoBreakSpace = 160;
+const UInt32 kSpace = 32;
+const UInt32 kNoBreakSpace = 160;
 
 // {0, 0}: not filled yet; {-1, width}: no glyph, measured with that width;
 // {blob id, width > 0}: the glyph.
@@ -26,20 +30,42 @@ struct GlyphEntry {
   Int16 width;
 };
 
+// ASCII, Latin-1 and Latin Extended-A, where nearly every character of the
+// game's texts lies, are a table lookup; the few others (typographic quotes,
+// dashes) are kept beside it.
+const UInt32 kDirectEntries = 0x180;
+
 struct GlyphCache {
   UInt16 fontId = kNoFont;
-  GlyphEntry entries[256] = {};
+  GlyphEntry entries[kDirectEntries] = {};
+  std::unordered_map<UInt32, GlyphEntry> others;
 };
 
 GlyphCache sCache;
 
-void clearEntries() { std::memset(sCache.entries, 0, sizeof sCache.entries); }
+void clearEntries() {
+  std::memset(sCache.entries, 0, sizeof sCache.entries);
+  sCache.others.clear();
+}
 
 // A request for another font empties the cache first.
 void selectFont(UInt16 fontId) {
   if (sCache.fontId == fontId) return;
   clearEntries();
   sCache.fontId = fontId;
+}
+
+// Past this many the others start afresh, so a text of ever new characters
+// cannot grow the cache without end.
+const size_t kMaxOtherEntries = 256;
+
+// The entry of c; a reference that lasts until the cache is next cleared.
+GlyphEntry& entryOf(UInt32 c) {
+  if (c < kDirectEntries) return sCache.entries[c];
+  auto found = sCache.others.find(c);
+  if (found != sCache.others.end()) return found->second;
+  if (sCache.others.size() >= kMaxOtherEntries) sCache.others.clear();
+  return sCache.others.emplace(c, GlyphEntry{0, 0}).first->second;
 }
 
 VXBlob* blobAt(Int32 id) {
@@ -57,6 +83,51 @@ Int16 textLength16(const char* text) {
   // Lengths are 16-bit: a longer text counts as not positive.
   return Int16(UInt16(n > 0xFFFF ? 0xFFFF : n));
 }
+
+// The character at byte pos of a zero-terminated text; *next receives the
+// position after it (pos + 1 at the terminator, which counts as one byte).
+UInt32 charAt(const char* text, Int32 pos, Int32* next) {
+  UInt32 length = 0;
+  const UInt32 c = vxUtf8Decode(text + pos, SIZE_MAX, &length);
+  *next = pos + Int32(length);
+  return c;
+}
+
+// A text decoded for a core font, whose operations count characters: the
+// code points and the byte position where each starts, with the end last.
+struct DecodedText {
+  std::u32string codes;
+  std::vector<Int32> starts;
+
+  DecodedText(const char* text, Int32 maxBytes) {
+    Int32 pos = 0;
+    while (text && text[pos]) {
+      Int32 next = 0;
+      const UInt32 c = charAt(text, pos, &next);
+      if (next > maxBytes) break;
+      codes.push_back(c);
+      starts.push_back(pos);
+      pos = next;
+    }
+    starts.push_back(pos);
+  }
+
+  // The character index at byte pos (the first character starting there or
+  // later).
+  Int32 indexAt(Int32 pos) const {
+    Int32 i = 0;
+    while (i < Int32(codes.size()) && starts[size_t(i)] < pos) ++i;
+    return i;
+  }
+
+  // The bytes of count characters from character index from.
+  Int32 bytesOf(Int32 from, Int32 count) const {
+    Int32 last = from + count;
+    if (last > Int32(codes.size())) last = Int32(codes.size());
+    if (last < from) return 0;
+    return starts[size_t(last)] - starts[size_t(from)];
+  }
+};
 }  // namespace
 
 void vxfResetGlyphCache() {
@@ -73,6 +144,7 @@ CVXFFontManager::~CVXFFontManager() { clearFields(); }
 
 void CVXFFontManager::clearFields() {
   m_glyphOrder = nullptr;
+  m_orderCodes.clear();
   m_upperStart = m_lowerStart = m_digitStart = m_otherStart = 0;
   m_hasUpper = m_hasLower = m_hasDigit = m_hasOther = 0;
   m_glyphCount = 0;
@@ -86,10 +158,15 @@ VXStatus CVXFFontManager::init(const char* glyphOrder) {
   if (!m_graphics) return reportFailure(kSource, kNoGraphicsLine, vxErrNoContext);
   if (!glyphOrder) return reportFailure(kSource, kNoGlyphOrderLine, vxErrNoContext);
   m_glyphOrder = glyphOrder;
-  const size_t length = std::strlen(glyphOrder);
-  m_glyphCount = UInt16(length > 0xFFFF ? 0xFFFF : length);
+  m_orderCodes.clear();
+  for (Int32 pos = 0; glyphOrder[pos] && m_orderCodes.size() < 0xFFFF;) {
+    Int32 next = 0;
+    m_orderCodes.push_back(charAt(glyphOrder, pos, &next));
+    pos = next;
+  }
+  m_glyphCount = UInt16(m_orderCodes.size());
   for (UInt16 i = 0; i < m_glyphCount; ++i) {
-    switch (glyphOrder[i]) {
+    switch (m_orderCodes[i]) {
       case 'A':
         m_upperStart = i;
         m_hasUpper = 1;
@@ -128,33 +205,35 @@ UInt16 CVXFFontManager::fontHeight(UInt16 fontId) {
 
 Int16 CVXFFontManager::spaceWidth(UInt16 fontId, UInt16) { return blobWidth(fontId); }
 
-VXBlob* CVXFFontManager::getGlyph(UInt8 c, UInt16 fontId) {
+Int32 CVXFFontManager::findInOrder(UInt32 c) const {
+  UInt16 start = 0;
+  if (c >= 'a' && c <= 'z')
+    start = m_hasLower ? m_lowerStart : 0;
+  else if (c >= 'A' && c <= 'Z')
+    start = m_hasUpper ? m_upperStart : 0;
+  else if (c >= '0' && c <= '9')
+    start = m_hasDigit ? m_digitStart : 0;
+  else
+    start = m_hasOther ? m_otherStart : 0;
+  for (UInt16 i = start; i < m_orderCodes.size(); ++i) {
+    if (m_orderCodes[i] == c) return i;
+  }
+  return -1;
+}
+
+VXBlob* CVXFFontManager::getGlyph(UInt32 c, UInt16 fontId) {
   selectFont(fontId);
-  GlyphEntry& e = sCache.entries[c];
+  GlyphEntry& e = entryOf(c);
   if (e.glyph != kNoGlyph && e.width > 0) return blobAt(e.glyph);
   if (c == kSpace) return nullptr;
 
-  UInt8 sought = c;
-  UInt16 start = 0;
-  if (c >= 'a' && c <= 'z') {
-    if (m_hasLower)
-      start = m_lowerStart;
-    else
-      sought = UInt8(c - 32);
-  } else if (c >= 'A' && c <= 'Z') {
-    if (m_hasUpper)
-      start = m_upperStart;
-    else
-      sought = UInt8(c + 32);
-  } else if (c >= '0' && c <= '9') {
-    start = m_hasDigit ? m_digitStart : 0;
-  } else {
-    start = m_hasOther ? m_otherStart : 0;
-  }
-
-  for (UInt16 i = start; m_glyphOrder && i < m_glyphCount; ++i) {
-    if (UInt8(m_glyphOrder[i]) != sought) continue;
-    const Int32 id = Int32(fontId) + i;
+  // A font holds capitals only where a word may start with one; any other
+  // letter is drawn in the case the font has.
+  Int32 index = findInOrder(c);
+  const UInt32 other = vxOtherCase(c);
+  if (index < 0 && other != c) index = findInOrder(other);
+  if (index >= 0) {
+    const Int32 id = Int32(fontId) + index;
     e.glyph = Int16(id);
     e.width = blobWidth(id);
     return blobAt(id);
@@ -164,26 +243,29 @@ VXBlob* CVXFFontManager::getGlyph(UInt8 c, UInt16 fontId) {
   return nullptr;
 }
 
-Int16 CVXFFontManager::charWidth(UInt8 c, UInt16 fontId) {
+Int16 CVXFFontManager::charWidth(UInt32 c, UInt16 fontId) {
   selectFont(fontId);
-  GlyphEntry& e = sCache.entries[c];
+  GlyphEntry& e = entryOf(c);
   if (e.glyph == kNoGlyph || e.width != 0) return e.width;
   if (c == kSpace || c == kNoBreakSpace) {
-    e.glyph = kNoGlyph;
-    e.width = spaceWidth(fontId, 0xFFFF);
-    return e.width;
+    // A derived font's space width may itself measure; the entry is taken
+    // again afterwards.
+    const Int16 width = spaceWidth(fontId, 0xFFFF);
+    selectFont(fontId);
+    entryOf(c) = GlyphEntry{kNoGlyph, width};
+    return width;
   }
   getGlyph(c, fontId);
-  return sCache.entries[c].width;
+  return entryOf(c).width;
 }
 
-UInt16 CVXFFontManager::advance(UInt8 c, UInt16 fontId, Int16 spacing) {
+UInt16 CVXFFontManager::advance(UInt32 c, UInt16 fontId, Int16 spacing) {
   UInt16 w = UInt16(charWidth(c, fontId));
   if (getGlyph(c, fontId)) w = UInt16(w + spacing);
   return w;
 }
 
-Int16 CVXFFontManager::drawChar(UInt8 c, Int16 x, Int16 y, UInt8 mirror, UInt16 fontId, UInt8 alpha) {
+Int16 CVXFFontManager::drawChar(UInt32 c, Int16 x, Int16 y, UInt8 mirror, UInt16 fontId, UInt8 alpha) {
   const VXBlob* glyph = getGlyph(c, fontId);
   if (!glyph || !m_graphics) return 0;
   m_graphics->drawBlob(glyph, x, y, mirror ? vxDrawFlipX : 0, alpha);
@@ -193,9 +275,19 @@ Int16 CVXFFontManager::drawChar(UInt8 c, Int16 x, Int16 y, UInt8 mirror, UInt16 
 UInt16 CVXFFontManager::textWidth(const char* text, UInt16 fontId, UInt16 maxChars) {
   const Int16 length = textLength16(text);
   if (maxChars == 0 || length <= 0) return 0;
+  const Int32 limit = length < maxChars ? length : maxChars;
+  if (const VXFont* core = vxFindFont(fontId)) {
+    UInt16 width = 0;
+    core->measureCodePoints(DecodedText(text, limit).codes, &width, nullptr, 0xFFFF);
+    return width;
+  }
   const Int16 spacing = letterSpacing(fontId);
   UInt16 sum = 0;
-  for (Int32 i = 0; i < length && i < maxChars; ++i) sum = UInt16(sum + advance(UInt8(text[i]), fontId, spacing));
+  for (Int32 pos = 0, next = 0; pos < limit; pos = next) {
+    const UInt32 c = charAt(text, pos, &next);
+    if (next > limit) break;
+    sum = UInt16(sum + advance(c, fontId, spacing));
+  }
   return sum;
 }
 
@@ -209,22 +301,36 @@ Int16 CVXFFontManager::alignOffset(const char* text, Int16 boxWidth, UInt16 alig
 
 Int16 CVXFFontManager::fitFromEnd(const char* text, Int16 n, Int16 maxWidth, UInt16 fontId, UInt8 breakAnywhere) {
   if (n < 1 || !text) return 0;
-  // Position n may be the terminator, never beyond it.
+  // Position n may be the terminator, never beyond it, and never inside a
+  // character.
   const Int16 length = textLength16(text);
   if (length >= 0 && n > length) n = length;
+  n = Int16(vxUtf8CharStart(text, UInt32(n)));
+  if (const VXFont* core = vxFindFont(fontId)) {
+    const DecodedText decoded(text, n);
+    const Int32 before = Int32(decoded.codes.size());
+    Int32 count = core->fitFromEnd(decoded.codes, before - 1, maxWidth, breakAnywhere);
+    if (count < 0) count = 0;
+    if (count > before) count = before;
+    return Int16(decoded.bytesOf(before - count, count));
+  }
   const Int16 spacing = letterSpacing(fontId);
   UInt16 sum = 0;
-  Int16 lastSpace = n;
-  for (Int16 i = n; i >= 0; --i) {
-    const UInt8 c = UInt8(text[i]);
+  Int32 lastSpace = n;
+  for (Int32 i = n;; i = Int32(vxUtf8Previous(text, UInt32(i)))) {
+    Int32 next = 0;
+    const UInt32 c = charAt(text, i, &next);
     if (c == '\n') return Int16(n - i);
     sum = UInt16(sum + advance(c, fontId, spacing));
     if (c == kSpace) lastSpace = i;
     if (sum > maxWidth) {
-      const Int16 count = Int16(n - lastSpace);
-      if (breakAnywhere || count == 0) return Int16(n - i - 1);
-      return count;
+      const Int32 count = n - lastSpace;
+      // Whatever lies after the overflowing character (nothing, -1, when it
+      // is the one at n itself).
+      if (breakAnywhere || count == 0) return Int16(n - next);
+      return Int16(count);
     }
+    if (i == 0) break;
   }
   return n;
 }
@@ -238,11 +344,20 @@ Int16 CVXFFontManager::lineLength(const char* text, Int16 start, Int16 maxWidth,
     if (width) *width = 0;
     return Int16(length - start);
   }
+  start = Int16(vxUtf8CharStart(text, UInt32(start)));
+  if (const VXFont* core = vxFindFont(fontId)) {
+    const DecodedText decoded(text, length);
+    const Int32 first = decoded.indexAt(start);
+    UInt16 measured = 0;
+    const Int16 count = core->findLineBreakCodePoints(decoded.codes, Int16(first), maxWidth, breakAnywhere, &measured);
+    if (width) *width = measured;
+    return count < 0 ? count : Int16(decoded.bytesOf(first, count));
+  }
   const Int16 spacing = letterSpacing(fontId);
   UInt16 sum = 0;
-  Int16 lastSpace = start;
-  for (Int16 i = start; i < length; ++i) {
-    const UInt8 c = UInt8(text[i]);
+  Int32 lastSpace = start;
+  for (Int32 i = start, next = 0; i < length; i = next) {
+    const UInt32 c = charAt(text, i, &next);
     sum = UInt16(sum + advance(c, fontId, spacing));
     if (c == '\n') {
       if (width) *width = sum;
@@ -252,9 +367,12 @@ Int16 CVXFFontManager::lineLength(const char* text, Int16 start, Int16 maxWidth,
     if (c == kSpace) lastSpace = i;
     if (sum > maxWidth) {
       if (width) *width = sum;
-      // Counted from start like every other result (the same as the
-      // overflowing position minus one for a line that starts at 0).
-      if (lastSpace == start || breakAnywhere) return Int16(i - 1 - start);
+      // Counted from start like every other result: the line ends one
+      // character short of the overflowing one (-1 when that is the first).
+      if (lastSpace == start || breakAnywhere) {
+        if (i == start) return -1;
+        return Int16(Int32(vxUtf8Previous(text, UInt32(i))) - start);
+      }
       return Int16(lastSpace - start);
     }
   }
@@ -270,8 +388,11 @@ void CVXFFontManager::measureWrapped(const char* text, UInt16 fontId, Int16 maxW
   size->extent.x = 0;
   size->extent.y = 0;
   if (lineCount) *lineCount = 0;
-  const UInt16 lineHeight = fontHeight(fontId);
-  const Int16 spacing = letterSpacing(fontId);
+  // A core font breaks its lines with its own measure (lineLength asks it),
+  // with its own line height and no letter spacing.
+  const VXFont* core = vxFindFont(fontId);
+  const UInt16 lineHeight = core ? UInt16(core->m_lineHeight) : fontHeight(fontId);
+  const Int16 spacing = core ? Int16(0) : letterSpacing(fontId);
   const char* rest = text;
   if (rest) {
     do {
@@ -297,12 +418,17 @@ void CVXFFontManager::measureWrapped(const char* text, UInt16 fontId, Int16 maxW
 void CVXFFontManager::drawText(const char* text, Int16 x, Int16 y, Int16 boxWidth, UInt16 align, UInt16 fontId,
                                UInt16 alpha) {
   if (!text || !*text || !m_graphics) return;
+  if (VXFont* core = vxFindFont(fontId)) {
+    if (!m_graphics->isRectDirty(x, y, boxWidth, Int16(core->m_lineHeight)) || !m_graphics->pipe()) return;
+    m_graphics->pipe()->drawTextAligned(text, x, y, boxWidth, align, core, UInt16(alpha & 0xFF));
+    return;
+  }
   const Int16 spacing = letterSpacing(fontId);
   if (!m_graphics->isRectDirty(x, y, boxWidth, Int16(fontHeight(fontId)))) return;
   Int32 pen = alignOffset(text, boxWidth, align, fontId);
   bool opening = true;
-  for (const char* p = text; *p && pen <= boxWidth; ++p) {
-    const UInt8 c = UInt8(*p);
+  for (Int32 pos = 0, next = 0; text[pos] && pen <= boxWidth; pos = next) {
+    const UInt32 c = charAt(text, pos, &next);
     UInt16 flags = 0;
     if (c == '"' || c == '\'') {
       if (opening) flags = vxDrawFlipX;

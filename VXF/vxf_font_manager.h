@@ -1,11 +1,16 @@
 // CVXFFontManager: measures and draws text from glyph fonts, runs of
 // consecutive blobs in the global blob table, one per character in the order
 // of the manager's glyph-order string. A glyph font is named by the global
-// blob id of its first glyph; the character at position i of the string is
-// drawn with blob font + i. The image of a character is found through one
-// program-wide 256-entry glyph cache, which holds one font at a time.
-// The game derives its own font manager from this one.
+// blob id of its first glyph; character i of the order is drawn with blob
+// font + i. Texts and the order are UTF-8 and are worked on whole character
+// by whole character; positions, counts and lengths are byte offsets into
+// the text, always at the start of a character. The image of a character is
+// found through one program-wide glyph cache, which holds one font at a
+// time. A font id registered as a core VXFont is measured and drawn with
+// that font instead. The game derives its own font manager from this one.
 #pragma once
+
+#include <string>
 
 #include "KOR/vx_types.h"
 #include "VXF/vxf_object.h"
@@ -41,29 +46,33 @@ class CVXFFontManager : public CVXFObject {
   // The width of the font's first glyph.
   virtual Int16 spaceWidth(UInt16 fontId, UInt16 ignored);
 
-  // The glyph of c (a lower-case letter falls back to its upper-case glyph
-  // and back), or null: spaces and characters missing from the glyph order.
-  VXBlob* getGlyph(UInt8 c, UInt16 fontId);
+  // The glyph of the character c (a code point), or null: spaces and
+  // characters missing from the glyph order. A letter missing from the order
+  // falls back to its other case.
+  VXBlob* getGlyph(UInt32 c, UInt16 fontId);
   // A character without a glyph measures as wide as the font's first glyph,
   // a space as spaceWidth.
-  Int16 charWidth(UInt8 c, UInt16 fontId);
+  Int16 charWidth(UInt32 c, UInt16 fontId);
   // 1 when a glyph was drawn (mirrored left to right when mirror is set).
-  Int16 drawChar(UInt8 c, Int16 x, Int16 y, UInt8 mirror, UInt16 fontId, UInt8 alpha);
-  // The width of the first maxChars characters, letter spacing included.
+  Int16 drawChar(UInt32 c, Int16 x, Int16 y, UInt8 mirror, UInt16 fontId, UInt8 alpha);
+  // The width of the characters within the first maxChars bytes (a
+  // character cut by the limit does not count), letter spacing included.
   UInt16 textWidth(const char* text, UInt16 fontId, UInt16 maxChars);
   // Where a line starts in a box of boxWidth: align 1 centre, 2 right, else
   // left; 0 for a text wider than the box.
   Int16 alignOffset(const char* text, Int16 boxWidth, UInt16 align, UInt16 fontId);
-  // How many characters before position n fit into maxWidth when the text is
-  // shown up to there.
+  // How many bytes of whole characters before position n fit into maxWidth
+  // when the text is shown up to there.
   Int16 fitFromEnd(const char* text, Int16 n, Int16 maxWidth, UInt16 fontId, UInt8 breakAnywhere);
-  // How many characters from position start form the next line of at most
+  // How many bytes from position start form the next line of at most
   // maxWidth pixels: up to a newline, else up to the last space before the
-  // overflow. width (when given) receives the measured width.
+  // overflow; never part of a character. width (when given) receives the
+  // measured width.
   Int16 lineLength(const char* text, Int16 start, Int16 maxWidth, UInt16 fontId, UInt8 breakAnywhere,
                    UInt16* width);
   // The size of the text wrapped into maxWidth, until its height reaches
-  // maxHeight; size's x and y are not touched.
+  // maxHeight; size's x and y are not touched. longestLine is in bytes, the
+  // room a copy of the longest line needs without its terminator.
   void measureWrapped(const char* text, UInt16 fontId, Int16 maxWidth, VXRect* size, UInt16* longestLine,
                       UInt16* lineCount, UInt16 maxHeight);
   // One line, aligned in a box of boxWidth; nothing where the screen is not
@@ -76,6 +85,9 @@ class CVXFFontManager : public CVXFObject {
                      UInt16 fontId, UInt16 alpha);
 
   const char* glyphOrder() const { return m_glyphOrder; }
+  // The characters of the glyph order: the font's glyphs run from font to
+  // font + glyphCount() - 1.
+  UInt16 glyphCount() const { return m_glyphCount; }
   CVXFGraphics* graphics() const { return m_graphics; }
 
  protected:
@@ -93,6 +105,11 @@ class CVXFFontManager : public CVXFObject {
 
  private:
   // The character's width plus the letter spacing when it has a glyph.
-  UInt16 advance(UInt8 c, UInt16 fontId, Int16 spacing);
+  UInt16 advance(UInt32 c, UInt16 fontId, Int16 spacing);
+  // The position of c in the glyph order from its class's start, or -1.
+  Int32 findInOrder(UInt32 c) const;
   void clearFields();
+
+  // The glyph order decoded, one code point per glyph.
+  std::u32string m_orderCodes;
 };

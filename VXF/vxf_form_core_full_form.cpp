@@ -106,6 +106,5 @@ const VXFRecordField kFullFormFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfFullFormCoreDataLayout = {
-    "form", 0, kFullFormFields, UInt16(sizeof kFullFormFields / sizeof kFullFormFields[0]), nullptr};
+const VXFRecordLayout vxfFullFormCoreDataLayout = vxfRecordLayout("form", 0, kFullFormFields);
 

@@ -246,8 +246,7 @@ const VXFRecordField kIFormItemFields[] = {
     {"alpha", vxfFieldU8, 1, 255, 0},         {"images", vxfFieldU16, 3, 0xFFFF, 0},
     {"pressedImages", vxfFieldU16, 3, 0xFFFF, 0},
 };
-const VXFRecordLayout kIFormItemLayout = {
-    "item", 0, kIFormItemFields, UInt16(sizeof kIFormItemFields / sizeof kIFormItemFields[0]), nullptr};
+const VXFRecordLayout kIFormItemLayout = vxfRecordLayout("item", 0, kIFormItemFields);
 const VXFRecordField kIFormFields[] = {
     {"titleBarImage", vxfFieldU16, 1, 0xFFFF, 0},
     {"titleBarAlpha", vxfFieldU8, 1, 255, 0},
@@ -255,7 +254,5 @@ const VXFRecordField kIFormFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfIFormCoreDataLayout = {"form", 0, kIFormFields,
-                                               UInt16(sizeof kIFormFields / sizeof kIFormFields[0]),
-                                               &kIFormItemLayout};
+const VXFRecordLayout vxfIFormCoreDataLayout = vxfRecordLayout("form", 0, kIFormFields, &kIFormItemLayout);
 

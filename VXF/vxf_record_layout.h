@@ -45,6 +45,31 @@ struct VXFRecordLayout {
   const VXFRecordLayout* rows;  // the layout repeated after the fixed part
 };
 
+// A layout over a whole array of fields.
+template <UInt16 N>
+constexpr VXFRecordLayout vxfRecordLayout(const char* name, UInt8 type, const VXFRecordField (&fields)[N],
+                                          const VXFRecordLayout* rows = nullptr) {
+  return VXFRecordLayout{name, type, fields, N, rows};
+}
+
+// Runs of fields that several records share, in their stored order.
+// Images and alphas of the normal, pressed and focused looks.
+#define VXF_STATE_IMAGE_FIELDS(count)                                                            \
+  {"normalImages", vxfFieldU16, count, 0xFFFF, 0}, {"normalAlpha", vxfFieldU8, 1, 255, 0},       \
+      {"pressedImages", vxfFieldU16, count, 0xFFFF, 0}, {"pressedAlpha", vxfFieldU8, 1, 255, 0}, \
+      {"focusedImages", vxfFieldU16, count, 0xFFFF, 0}, {"focusedAlpha", vxfFieldU8, 1, 255, 0}
+// The frame and background of a boxed gadget.
+#define VXF_BOX_COLOUR_FIELDS                                                               \
+  {"frameAlpha", vxfFieldU8, 1, 255, 0}, {"frameColour", vxfFieldColour, 1, 0, 0},          \
+      {"backAlpha", vxfFieldU8, 1, 255, 0}, {"backColour", vxfFieldColour, 1, 0, 0}
+// The scroll bar: four arrow images, their alpha, the track and the thumb.
+#define VXF_SCROLL_BAR_FIELDS                                                                    \
+  {"upImage", vxfFieldU16, 1, 0xFFFF, 0}, {"upPressedImage", vxfFieldU16, 1, 0xFFFF, 0},         \
+      {"downImage", vxfFieldU16, 1, 0xFFFF, 0}, {"downPressedImage", vxfFieldU16, 1, 0xFFFF, 0}, \
+      {"arrowAlpha", vxfFieldU8, 1, 255, 0}, {"trackAlpha", vxfFieldU8, 1, 255, 0},              \
+      {"trackColour", vxfFieldColour, 1, 0, 0}, {"thumbAlpha", vxfFieldU8, 1, 255, 0},           \
+      {"thumbColour", vxfFieldColour, 1, 0, 0}
+
 // Bytes of one field element, and of the layout's fixed part.
 UInt32 vxfFieldBytes(VXFFieldKind kind);
 UInt32 vxfRecordLayoutBytes(const VXFRecordLayout& layout);

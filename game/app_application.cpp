@@ -165,7 +165,13 @@ CVXFFormHandler* CAppApplication::formHandler() const { return m_ui ? m_ui->form
 
 CAppUserForm* CAppApplication::userForm() const {
   CVXFFormHandler* handler = formHandler();
-  return handler ? dynamic_cast<CAppUserForm*>(handler->findForm(kUserFormId)) : nullptr;
+  if (!handler) return nullptr;
+  // The record lies at the bottom; a closing one above it is on its way out.
+  for (UInt32 i = 0; CVXFForm* form = handler->formAt(i); ++i) {
+    CAppUserForm* user = dynamic_cast<CAppUserForm*>(form);
+    if (user && !user->m_closing && user->m_formId == kUserFormId) return user;
+  }
+  return nullptr;
 }
 
 VXStatus CAppApplication::registerClasses() {
@@ -421,34 +427,35 @@ void CAppApplication::startGame() {
 
 Int16 CAppApplication::onMenuCommand(VXFCommandEvent* event) {
   if (!event || event->type != vxfCommandChosen) return vxfNotHandled;
-  switch (event->commandId) {
-    case kCommandQuit:
-      requestQuit();
-      return vxfHandled;
-    case kCommandSound:
-      openScreen(kSoundSettingsClass, kSoundSettingsFormId, 0);
-      return vxfHandled;
-    case kCommandLanguage:
-      openScreen(kLanguageClass, kLanguageFormId, 0);
-      return vxfHandled;
-    case kCommandAbout:
-      openScreen(kAboutClass, kAboutFormId, 0);
-      return vxfHandled;
-    case kCommandHelp:
-      openScreen(kAlertClass, kHelpFormId, 0);
-      return vxfHandled;
-    case kCommandTutorial:
-      if (CAppUserForm* user = userForm()) user->m_gameType = appGameTutorial;
-      startGame();
-      // Reported as not handled although the game starts, so that the form
-      // that passed the command on sees it too.
-      return vxfNotHandled;
-    case kCommandSelectUser:
-      openScreen(kSelectUserClass, kSelectUserFormId, 0);
-      return vxfHandled;
-    default:
-      return vxfNotHandled;
+  // The commands that open a screen over the current one.
+  static const struct {
+    UInt16 command;
+    const char* className;
+    UInt16 formId;
+  } kScreenCommands[] = {
+      {kCommandSound, kSoundSettingsClass, kSoundSettingsFormId},
+      {kCommandLanguage, kLanguageClass, kLanguageFormId},
+      {kCommandAbout, kAboutClass, kAboutFormId},
+      {kCommandHelp, kAlertClass, kHelpFormId},
+      {kCommandSelectUser, kSelectUserClass, kSelectUserFormId},
+  };
+  for (const auto& entry : kScreenCommands) {
+    if (entry.command != event->commandId) continue;
+    openScreen(entry.className, entry.formId, 0);
+    return vxfHandled;
   }
+  if (event->commandId == kCommandQuit) {
+    requestQuit();
+    return vxfHandled;
+  }
+  if (event->commandId == kCommandTutorial) {
+    if (CAppUserForm* user = userForm()) user->m_gameType = appGameTutorial;
+    startGame();
+    // Reported as not handled although the game starts, so that the form
+    // that passed the command on sees it too.
+    return vxfNotHandled;
+  }
+  return vxfNotHandled;
 }
 
 // --- shutdown

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "KOR/vx_data_node.h"
-#include "KOR/vx_platform.h"
 #include "KOR/vx_random.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_system.h"
@@ -46,11 +45,9 @@ void exchangeRaw(VXDataNode* node, const char* key, Int32* value) {
 
 void modeGroupName(Int32 mode, char (&name)[24]) { std::snprintf(name, sizeof name, "mode-%d", int(mode)); }
 
-void freshUserId(char* id, UInt32 size) {
-  id[0] = 0;
-  vxGetUniqueId(id, size);
-  id[size - 1] = 0;
-}
+// The player's id in score requests: random, made once per player and kept,
+// so it neither changes at every start nor gives away the device.
+void freshUserId(char* id, UInt32 size) { std::snprintf(id, size, "%u", unsigned(vxRandom(0xFFFFFFFFu))); }
 
 }  // namespace
 
@@ -202,7 +199,19 @@ VXStatus CAppUserForm::loadUser(Int16 userIndex) {
   NodePtr current(user->openGroup(kCurrentGroup, VXDataNode::kOpenExisting));
   if (!current) return vxErrNone;
   current->setDirection(VXDataNode::kRead);
-  return handler->restoreState(current.get());
+  const VXStatus status = handler->restoreState(current.get());
+  closeStrayUserForms();
+  return status;
+}
+
+void CAppUserForm::closeStrayUserForms() {
+  CVXFFormHandler* handler = formHandler();
+  if (!handler) return;
+  // A saved stack can only name a user form when it was edited; a second
+  // record above this one would hide the title and leave nothing to play.
+  for (UInt32 i = 0; CVXFForm* form = handler->formAt(i); ++i) {
+    if (form != this && dynamic_cast<CAppUserForm*>(form)) form->m_closing = 1;
+  }
 }
 
 VXStatus CAppUserForm::saveUser() {
@@ -314,6 +323,7 @@ VXStatus CAppUserForm::loadGameForMode(Int32 mode, bool discard) {
   if (!park) return vxErrNone;
   park->setDirection(VXDataNode::kRead);
   const VXStatus status = handler->restoreState(park.get());
+  closeStrayUserForms();
   if (discard && status >= 0) {
     saves->removeChild(park.get());
     saveKeyStore(0);

@@ -113,6 +113,8 @@ class CAppUserForm : public CVXFForm {
   VXDataNode* openUserGroup(bool create);
   // Keeps a tampered record inside the values the game knows.
   void checkRecord();
+  // Closes every other user form a restored stack brought back.
+  void closeStrayUserForms();
 
   CAppObjectComms m_comms;
 };

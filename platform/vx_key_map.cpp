@@ -18,13 +18,20 @@ const KeyMapping kKeyTable[] = {
 
 bool isPrintable(UInt32 c) { return c >= 0x20 && c < 0x7F; }
 
+// Typed characters: ASCII, and the characters beyond it (a text entry
+// stores them as UTF-8), leaving out the codes the device's own keys use.
+bool isTypedCharacter(UInt32 c) {
+  if (isPrintable(c)) return true;
+  return c >= 0xA0 && c < 0xF000 && c != vxKeyMenu && c != 0x130 && c != vxKeyBackTab;
+}
+
 }  // namespace
 
 UInt16 vxMapSDLKey(const SDL_keysym& key) {
   if (key.sym == SDLK_TAB && (key.mod & KMOD_SHIFT)) return vxKeyBackTab;
   // A keypad key with num lock on types its character; otherwise it is a
   // navigation key.
-  if (isPrintable(key.unicode)) return key.unicode;
+  if (isTypedCharacter(key.unicode)) return key.unicode;
   for (const KeyMapping& mapping : kKeyTable) {
     if (mapping.symbol == key.sym) return mapping.code;
   }

@@ -241,17 +241,12 @@ UInt32 vxfCreateAudioSliderGadget(CVXFGadgetHandler* handler, VXByteReader& reco
 // them.
 namespace {
 const VXFRecordField kAudioSliderFields[] = {
-    {"normalImages", vxfFieldU16, 4, 0xFFFF, 0},
-    {"normalAlpha", vxfFieldU8, 1, 255, 0},
-    {"pressedImages", vxfFieldU16, 4, 0xFFFF, 0},
-    {"pressedAlpha", vxfFieldU8, 1, 255, 0},
-    {"focusedImages", vxfFieldU16, 4, 0xFFFF, 0},
-    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    VXF_STATE_IMAGE_FIELDS(4),
     {"contentWidth", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
     {"knobImage", vxfFieldU16, 1, 0xFFFF, 0},
     {"step", vxfFieldU8, 1, 1, 0},
 };
 }  // namespace
 
-const VXFRecordLayout vxfAudioSliderRecordLayout = {"audioslider", vxfGadgetAudioSliderbar, kAudioSliderFields,
-                                            UInt16(sizeof kAudioSliderFields / sizeof kAudioSliderFields[0]), nullptr};
+const VXFRecordLayout vxfAudioSliderRecordLayout =
+    vxfRecordLayout("audioslider", vxfGadgetAudioSliderbar, kAudioSliderFields);

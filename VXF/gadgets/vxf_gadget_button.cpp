@@ -337,16 +337,10 @@ UInt32 vxfCreateButtonGadget(CVXFGadgetHandler* handler, VXByteReader& record, U
 namespace {
 const VXFRecordField kButtonFields[] = {
     {"text", vxfFieldU16, 1, 0xFFFF, 0},
-    {"normalImages", vxfFieldU16, 3, 0xFFFF, 0},
-    {"normalAlpha", vxfFieldU8, 1, 255, 0},
-    {"pressedImages", vxfFieldU16, 3, 0xFFFF, 0},
-    {"pressedAlpha", vxfFieldU8, 1, 255, 0},
-    {"focusedImages", vxfFieldU16, 3, 0xFFFF, 0},
-    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    VXF_STATE_IMAGE_FIELDS(3),
     {"font", vxfFieldU16, 1, 0xFFFF, 0},
     {"minWidth", vxfFieldWideWidth, 1, 0xFFFF, 0},
 };
 }  // namespace
 
-const VXFRecordLayout vxfButtonRecordLayout = {"button", vxfGadgetButton, kButtonFields,
-                                            UInt16(sizeof kButtonFields / sizeof kButtonFields[0]), nullptr};
+const VXFRecordLayout vxfButtonRecordLayout = vxfRecordLayout("button", vxfGadgetButton, kButtonFields);

@@ -499,5 +499,4 @@ const VXFRecordField kCheckboxFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfCheckboxRecordLayout = {"checkbox", vxfGadgetCheckbox, kCheckboxFields,
-                                            UInt16(sizeof kCheckboxFields / sizeof kCheckboxFields[0]), nullptr};
+const VXFRecordLayout vxfCheckboxRecordLayout = vxfRecordLayout("checkbox", vxfGadgetCheckbox, kCheckboxFields);

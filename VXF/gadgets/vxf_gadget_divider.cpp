@@ -122,5 +122,4 @@ const VXFRecordField kDividerFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfDividerRecordLayout = {"divider", vxfGadgetDivider, kDividerFields,
-                                            UInt16(sizeof kDividerFields / sizeof kDividerFields[0]), nullptr};
+const VXFRecordLayout vxfDividerRecordLayout = vxfRecordLayout("divider", vxfGadgetDivider, kDividerFields);

@@ -139,5 +139,4 @@ const VXFRecordField kGraphicFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfGraphicRecordLayout = {"graphic", vxfGadgetGraphic, kGraphicFields,
-                                            UInt16(sizeof kGraphicFields / sizeof kGraphicFields[0]), nullptr};
+const VXFRecordLayout vxfGraphicRecordLayout = vxfRecordLayout("graphic", vxfGadgetGraphic, kGraphicFields);

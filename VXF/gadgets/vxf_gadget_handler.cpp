@@ -1780,5 +1780,4 @@ const VXFRecordField kHandlerFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfHandlerRecordLayout = {"handler", vxfGadgetHandler, kHandlerFields,
-                                            UInt16(sizeof kHandlerFields / sizeof kHandlerFields[0]), nullptr};
+const VXFRecordLayout vxfHandlerRecordLayout = vxfRecordLayout("handler", vxfGadgetHandler, kHandlerFields);

@@ -322,7 +322,7 @@ const VXFRecordField kKeyFields[] = {
     {"pressedImage", vxfFieldU16, 1, 0xFFFF, 0},
     {"pressedAlpha", vxfFieldU8, 1, 255, 0},
 };
-const VXFRecordLayout kKeyLayout = {"key", 0, kKeyFields, UInt16(sizeof kKeyFields / sizeof kKeyFields[0]), nullptr};
+const VXFRecordLayout kKeyLayout = vxfRecordLayout("key", 0, kKeyFields);
 const VXFRecordField kKeyboardFields[] = {
     {"columns", vxfFieldU8, 1, 0, vxfFieldRequired},
     {"rows", vxfFieldU8, 1, 0, vxfFieldRequired},
@@ -333,5 +333,5 @@ const VXFRecordField kKeyboardFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfKeyboardRecordLayout = {"keyboard", vxfGadgetKeyboard, kKeyboardFields,
-                                            UInt16(sizeof kKeyboardFields / sizeof kKeyboardFields[0]), &kKeyLayout};
+const VXFRecordLayout vxfKeyboardRecordLayout =
+    vxfRecordLayout("keyboard", vxfGadgetKeyboard, kKeyboardFields, &kKeyLayout);

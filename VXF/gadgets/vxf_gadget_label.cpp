@@ -267,5 +267,4 @@ const VXFRecordField kLabelFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfLabelRecordLayout = {"label", vxfGadgetLabel, kLabelFields,
-                                            UInt16(sizeof kLabelFields / sizeof kLabelFields[0]), nullptr};
+const VXFRecordLayout vxfLabelRecordLayout = vxfRecordLayout("label", vxfGadgetLabel, kLabelFields);

@@ -846,25 +846,13 @@ namespace {
 const VXFRecordField kListFields[] = {
     {"width", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
     {"height", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
-    {"frameAlpha", vxfFieldU8, 1, 255, 0},
-    {"frameColour", vxfFieldColour, 1, 0, 0},
-    {"backAlpha", vxfFieldU8, 1, 255, 0},
-    {"backColour", vxfFieldColour, 1, 0, 0},
+    VXF_BOX_COLOUR_FIELDS,
     {"selectAlpha", vxfFieldU8, 1, 255, 0},
     {"selectColour", vxfFieldColour, 1, 0, 0},
     {"flags", vxfFieldU8, 1, 0, 0},
     {"minRowHeight", vxfFieldEntry, 1, 0xFFFF, 0},
-    {"upImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"upPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"downImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"downPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"arrowAlpha", vxfFieldU8, 1, 255, 0},
-    {"trackAlpha", vxfFieldU8, 1, 255, 0},
-    {"trackColour", vxfFieldColour, 1, 0, 0},
-    {"thumbAlpha", vxfFieldU8, 1, 255, 0},
-    {"thumbColour", vxfFieldColour, 1, 0, 0},
+    VXF_SCROLL_BAR_FIELDS,
 };
 }  // namespace
 
-const VXFRecordLayout vxfListRecordLayout = {"list", vxfGadgetList, kListFields,
-                                            UInt16(sizeof kListFields / sizeof kListFields[0]), nullptr};
+const VXFRecordLayout vxfListRecordLayout = vxfRecordLayout("list", vxfGadgetList, kListFields);

@@ -416,21 +416,9 @@ const VXFRecordField kScrollTextFields[] = {
     {"width", vxfFieldEntry, 1, 0xFFFF, 0},
     {"height", vxfFieldEntry, 1, 0xFFFF, 0},
     {"font", vxfFieldU16, 1, 0xFFFF, 0},
-    {"frameAlpha", vxfFieldU8, 1, 255, 0},
-    {"frameColour", vxfFieldColour, 1, 0, 0},
-    {"backAlpha", vxfFieldU8, 1, 255, 0},
-    {"backColour", vxfFieldColour, 1, 0, 0},
-    {"upImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"upPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"downImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"downPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"arrowAlpha", vxfFieldU8, 1, 255, 0},
-    {"trackAlpha", vxfFieldU8, 1, 255, 0},
-    {"trackColour", vxfFieldColour, 1, 0, 0},
-    {"thumbAlpha", vxfFieldU8, 1, 255, 0},
-    {"thumbColour", vxfFieldColour, 1, 0, 0},
+    VXF_BOX_COLOUR_FIELDS,
+    VXF_SCROLL_BAR_FIELDS,
 };
 }  // namespace
 
-const VXFRecordLayout vxfScrollTextRecordLayout = {"scrolltext", vxfGadgetScrollText, kScrollTextFields,
-                                            UInt16(sizeof kScrollTextFields / sizeof kScrollTextFields[0]), nullptr};
+const VXFRecordLayout vxfScrollTextRecordLayout = vxfRecordLayout("scrolltext", vxfGadgetScrollText, kScrollTextFields);

@@ -196,5 +196,4 @@ const VXFRecordField kSliderFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfSliderRecordLayout = {"slider", vxfGadgetSliderbar, kSliderFields,
-                                            UInt16(sizeof kSliderFields / sizeof kSliderFields[0]), nullptr};
+const VXFRecordLayout vxfSliderRecordLayout = vxfRecordLayout("slider", vxfGadgetSliderbar, kSliderFields);

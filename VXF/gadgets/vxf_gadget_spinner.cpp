@@ -483,17 +483,11 @@ UInt32 vxfCreateSpinnerGadget(CVXFGadgetHandler* handler, VXByteReader& record, 
 namespace {
 const VXFRecordField kSpinnerFields[] = {
     {"text", vxfFieldU16, 1, 0xFFFF, 0},
-    {"normalImages", vxfFieldU16, 3, 0xFFFF, 0},
-    {"normalAlpha", vxfFieldU8, 1, 255, 0},
-    {"pressedImages", vxfFieldU16, 3, 0xFFFF, 0},
-    {"pressedAlpha", vxfFieldU8, 1, 255, 0},
-    {"focusedImages", vxfFieldU16, 3, 0xFFFF, 0},
-    {"focusedAlpha", vxfFieldU8, 1, 255, 0},
+    VXF_STATE_IMAGE_FIELDS(3),
     {"font", vxfFieldU16, 1, 0xFFFF, 0},
     {"minWidth", vxfFieldEntry, 1, 0xFFFF, 0},
     {"maxValue", vxfFieldU8, 1, 0, 0},
 };
 }  // namespace
 
-const VXFRecordLayout vxfSpinnerRecordLayout = {"spinner", vxfGadgetSpinner, kSpinnerFields,
-                                            UInt16(sizeof kSpinnerFields / sizeof kSpinnerFields[0]), nullptr};
+const VXFRecordLayout vxfSpinnerRecordLayout = vxfRecordLayout("spinner", vxfGadgetSpinner, kSpinnerFields);

@@ -784,25 +784,14 @@ const VXFRecordField kColumnFields[] = {
     {"alignment", vxfFieldU8, 1, 0, 0},
     {"flags", vxfFieldU8, 1, 0, 0},
 };
-const VXFRecordLayout kColumnLayout = {"column", 0, kColumnFields, UInt16(sizeof kColumnFields / sizeof kColumnFields[0]), nullptr};
+const VXFRecordLayout kColumnLayout = vxfRecordLayout("column", 0, kColumnFields);
 const VXFRecordField kTableFields[] = {
     {"width", vxfFieldEntry, 1, 0xFFFF, vxfFieldRequired},
     {"height", vxfFieldEntry, 1, 0xFFFF, 0},
-    {"frameAlpha", vxfFieldU8, 1, 255, 0},
-    {"frameColour", vxfFieldColour, 1, 0, 0},
-    {"backAlpha", vxfFieldU8, 1, 255, 0},
-    {"backColour", vxfFieldColour, 1, 0, 0},
+    VXF_BOX_COLOUR_FIELDS,
     {"selectAlpha", vxfFieldU8, 1, 255, 0},
     {"selectColour", vxfFieldColour, 1, 0, 0},
-    {"upImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"upPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"downImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"downPressedImage", vxfFieldU16, 1, 0xFFFF, 0},
-    {"arrowAlpha", vxfFieldU8, 1, 255, 0},
-    {"trackAlpha", vxfFieldU8, 1, 255, 0},
-    {"trackColour", vxfFieldColour, 1, 0, 0},
-    {"thumbAlpha", vxfFieldU8, 1, 255, 0},
-    {"thumbColour", vxfFieldColour, 1, 0, 0},
+    VXF_SCROLL_BAR_FIELDS,
     {"flags", vxfFieldU8, 1, 0, 0},
     {"visibleRows", vxfFieldU8, 1, 0, vxfFieldRequired},
     {"font", vxfFieldU16, 1, 0xFFFF, 0},
@@ -810,5 +799,4 @@ const VXFRecordField kTableFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfTableRecordLayout = {"table", vxfGadgetTable, kTableFields,
-                                            UInt16(sizeof kTableFields / sizeof kTableFields[0]), &kColumnLayout};
+const VXFRecordLayout vxfTableRecordLayout = vxfRecordLayout("table", vxfGadgetTable, kTableFields, &kColumnLayout);

@@ -1,11 +1,13 @@
 #include "VXF/gadgets/vxf_gadget_textentry.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "KOR/vx_byte_reader.h"
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_platform.h"
+#include "KOR/vx_text.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_font_manager.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
@@ -22,9 +24,25 @@ const char kSourceName[] = "vxf_gadget_textentry";
 constexpr Int16 kBlinkOn = 40;
 constexpr UInt16 kShiftKey = 0x130;
 
-bool isLetter(UInt8 c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(UInt8 c) { return c >= '0' && c <= '9'; }
-bool isLower(UInt8 c) { return c >= 'a' && c <= 'z'; }
+bool isLetter(UInt32 c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(UInt32 c) { return c >= '0' && c <= '9'; }
+bool isLower(UInt32 c) { return c >= 'a' && c <= 'z'; }
+
+// Whether a key code can be a typed character: the byte codes, and the
+// character codes above them that no key of the device uses.
+bool isCharacterKey(UInt16 key) {
+  if (key == 0) return false;
+  if (key < 0x100) return true;
+  return key != vxKeyMenu && key != kShiftKey && key != vxKeyBackTab && key < 0xF000;
+}
+
+// The bytes of a zero-terminated text, at most limit, cut back to the start
+// of a character so that none is split.
+size_t wholeCharacters(const char* text, size_t limit) {
+  const size_t length = std::strlen(text);
+  if (length <= limit) return length;
+  return vxUtf8CharStart(text, UInt32(limit));
+}
 
 bool isReading(const VXFStateStream* stream) {
   return stream->m_mode == vxfStreamReadMemory || stream->m_mode == vxfStreamReadDatabase;
@@ -102,7 +120,7 @@ VXStatus CVXFGadgetTextEntry::init(const VXFGadgetParams* params) {
   return vxErrNone;
 }
 
-bool CVXFGadgetTextEntry::accepts(UInt8 c) const {
+bool CVXFGadgetTextEntry::accepts(UInt32 c) const {
   if ((m_flags & vxfTextEntryDigits) && isDigit(c)) return true;
   if ((m_flags & vxfTextEntryLetters) && (isLetter(c) || c == ' ')) return true;
   if ((m_flags & vxfTextEntryGlyphs) && m_fontManager && c != 0 &&
@@ -117,13 +135,22 @@ void CVXFGadgetTextEntry::setText(const char* text) {
   if (!m_pText) return;
   UInt16 n = 0;
   if (text) {
-    for (UInt16 i = 0; i < m_capacity && text[i]; ++i) {
-      UInt8 c = UInt8(text[i]);
+    // At most capacity characters are examined; each is stored whole.
+    UInt32 pos = 0;
+    for (UInt16 examined = 0; examined < m_capacity && text[pos]; ++examined) {
+      UInt32 length = 0;
+      UInt32 c = vxUtf8Decode(text + pos, SIZE_MAX, &length);
+      pos += length;
       if (!accepts(c)) continue;
       // A letter accepted as a letter is stored as a capital unless lower
       // case is allowed; one accepted only for its glyph stays as it is.
-      if (isLower(c) && (m_flags & vxfTextEntryLetters) && !(m_flags & vxfTextEntryLowerCase)) c = UInt8(c - 32);
-      m_pText[n++] = char(c);
+      if (isLower(c) && (m_flags & vxfTextEntryLetters) && !(m_flags & vxfTextEntryLowerCase)) c -= 32;
+      char bytes[4];
+      const UInt32 size = vxUtf8Encode(c, bytes);
+      // The text is cut before the first character that does not fit.
+      if (n + size > m_capacity) break;
+      std::memcpy(m_pText + n, bytes, size);
+      n = UInt16(n + size);
     }
   }
   m_pText[n] = 0;
@@ -144,8 +171,9 @@ void CVXFGadgetTextEntry::updateScroll() {
     m_firstVisible = 0;
     return;
   }
-  const UInt16 length = UInt16(std::strlen(m_pText));
-  const UInt16 n = UInt16(m_cursor + 2) < length ? UInt16(m_cursor + 2) : length;
+  // The view ends two characters after the cursor, or at the text's end.
+  const UInt32 cursor = m_cursor < m_length ? m_cursor : m_length;
+  const UInt16 n = UInt16(vxUtf8Next(m_pText, vxUtf8Next(m_pText, vxUtf8CharStart(m_pText, cursor))));
   const Int16 fit = m_fontManager->fitFromEnd(m_pText, Int16(n), m_textW, m_fontId, 1);
   m_firstVisible = fit < 0 || fit > Int16(n) ? UInt16(0) : UInt16(n - fit);
 }
@@ -163,25 +191,34 @@ void CVXFGadgetTextEntry::editChar(UInt16 code) {
   if (m_pText) {
     if (m_length > m_capacity) m_length = m_capacity;
     if (m_cursor > m_length) m_cursor = m_length;
+    m_cursor = UInt16(vxUtf8CharStart(m_pText, m_cursor));
     if (code == vxKeyBackspace) {
       if (m_cursor >= 1) {
-        std::memmove(m_pText + m_cursor - 1, m_pText + m_cursor, size_t(m_length - m_cursor) + 1);
-        --m_length;
-        --m_cursor;
+        const UInt16 start = UInt16(vxUtf8Previous(m_pText, m_cursor));
+        std::memmove(m_pText + start, m_pText + m_cursor, size_t(m_length - m_cursor) + 1);
+        m_length = UInt16(m_length - (m_cursor - start));
+        m_cursor = start;
         postEdit();
       }
     } else if (code == vxKeyDelete) {
       if (m_cursor < m_length) {
-        std::memmove(m_pText + m_cursor, m_pText + m_cursor + 1, size_t(m_length - m_cursor));
-        --m_length;
+        const UInt16 end = UInt16(vxUtf8Next(m_pText, m_cursor));
+        std::memmove(m_pText + m_cursor, m_pText + end, size_t(m_length - end) + 1);
+        m_length = UInt16(m_length - (end - m_cursor));
         postEdit();
       }
-    } else if (m_length < m_capacity) {
-      std::memmove(m_pText + m_cursor + 1, m_pText + m_cursor, size_t(m_length - m_cursor) + 1);
-      m_pText[m_cursor] = char(code & 0xFF);
-      ++m_length;
-      ++m_cursor;
-      postEdit();
+    } else if (code != 0) {
+      // A character code goes in as its UTF-8 bytes, and only whole: the
+      // capacity counts the bytes of the buffer. A zero would end the text.
+      char bytes[4];
+      const UInt32 size = vxUtf8Encode(code, bytes);
+      if (UInt32(m_length) + size <= m_capacity) {
+        std::memmove(m_pText + m_cursor + size, m_pText + m_cursor, size_t(m_length - m_cursor) + 1);
+        std::memcpy(m_pText + m_cursor, bytes, size);
+        m_length = UInt16(m_length + size);
+        m_cursor = UInt16(m_cursor + size);
+        postEdit();
+      }
     }
   }
   updateScroll();
@@ -190,21 +227,23 @@ void CVXFGadgetTextEntry::editChar(UInt16 code) {
 
 VXFEventResult CVXFGadgetTextEntry::handleKey(UInt16 key, UInt8) {
   // Keys arrive only when pressed; the navigation flag does not gate typing.
+  // The cursor steps over whole characters.
   if (key == vxKeyLeft) {
-    if (m_cursor == 0) {
+    if (m_cursor == 0 || !m_pText) {
+      m_cursor = 0;
       updateScroll();
       return vxfHandled;
     }
-    --m_cursor;
+    m_cursor = UInt16(vxUtf8Previous(m_pText, m_cursor > m_length ? m_length : m_cursor));
     return vxfNotHandled;
   }
   if (key == vxKeyRight) {
-    if (m_cursor >= m_length) {
+    if (m_cursor >= m_length || !m_pText) {
       m_cursor = m_length;
       updateScroll();
       return vxfHandled;
     }
-    ++m_cursor;
+    m_cursor = UInt16(vxUtf8Next(m_pText, vxUtf8CharStart(m_pText, m_cursor)));
     return vxfNotHandled;
   }
   const UInt8 c = UInt8(key & 0xFF);
@@ -228,8 +267,9 @@ VXFEventResult CVXFGadgetTextEntry::handleKey(UInt16 key, UInt8) {
       return vxfHandled;
     }
   }
-  if ((m_flags & vxfTextEntryGlyphs) && byte && c != 0 && m_fontManager && m_fontManager->getGlyph(c, m_fontId)) {
-    editChar(c);
+  // Any character the font can draw, those beyond ASCII included.
+  if ((m_flags & vxfTextEntryGlyphs) && isCharacterKey(key) && m_fontManager && m_fontManager->getGlyph(key, m_fontId)) {
+    editChar(key);
     return vxfHandled;
   }
   if (key == vxKeyBackspace) {
@@ -247,9 +287,13 @@ VXFEventResult CVXFGadgetTextEntry::handlePen(UInt32 action, Int16 x, Int16 y) {
   if (rel > 0 && m_pText && m_fontManager) {
     // Counted from the first visible character, so a scrolled field puts
     // the cursor under the pen as well.
+    // Two characters on from where the line would end puts the cursor after
+    // the character under the pen.
     const Int16 n = m_fontManager->lineLength(m_pText, Int16(m_firstVisible), Int16(rel), m_fontId, 1, nullptr);
-    const Int32 cursor = Int32(m_firstVisible) + (n < 0 ? 0 : n) + 2;
-    m_cursor = cursor > m_length ? m_length : UInt16(cursor);
+    UInt32 cursor = UInt32(m_firstVisible) + UInt32(n < 0 ? 0 : n);
+    cursor = cursor > m_length ? m_length : vxUtf8CharStart(m_pText, cursor);
+    cursor = vxUtf8Next(m_pText, vxUtf8Next(m_pText, cursor));
+    m_cursor = UInt16(cursor > m_length ? m_length : cursor);
   } else {
     m_cursor = m_firstVisible;
   }
@@ -258,11 +302,13 @@ VXFEventResult CVXFGadgetTextEntry::handlePen(UInt32 action, Int16 x, Int16 y) {
 }
 
 VXFEventResult CVXFGadgetTextEntry::handleTextInput(const char* text) {
-  if (text && text[0] && !text[1]) {
+  UInt32 length = 0;
+  const UInt32 first = text && text[0] ? vxUtf8Decode(text, SIZE_MAX, &length) : 0;
+  if (first != 0 && text[length] == 0 && first <= 0xFFFF) {
     // The platform sends a one-character text in place of the character
     // before the cursor.
     editChar(vxKeyBackspace);
-    editChar(UInt8(text[0]));
+    editChar(UInt16(first));
   } else if (!text || text[0]) {
     setText(text);
   }
@@ -363,8 +409,7 @@ void CVXFGadgetTextEntry::replaceTokenAndMeasure(const char* token, const char* 
     if (copy) {
       std::memcpy(copy, m_pText, textLength + 1);
       strReplaceFirst(copy, UInt32(size), token, value);
-      size_t n = std::strlen(copy);
-      if (n > m_capacity) n = m_capacity;
+      const size_t n = wholeCharacters(copy, m_capacity);
       std::memcpy(m_pText, copy, n);
       m_pText[n] = 0;
       m_length = UInt16(n);
@@ -443,9 +488,9 @@ CVXFGadget* CVXFGadgetTextEntry::clone(CVXFObject* newParent, UInt16 idOffset, C
   // The copy's text must be a buffer of the full capacity to edit in.
   char* buffer = new (std::nothrow) char[UInt32(m_capacity) + 1];
   if (buffer) {
-    const size_t n = m_pText ? std::strlen(m_pText) : 0;
-    std::memcpy(buffer, m_pText ? m_pText : "", n > m_capacity ? m_capacity : n);
-    buffer[n > m_capacity ? m_capacity : n] = 0;
+    const size_t n = m_pText ? wholeCharacters(m_pText, m_capacity) : 0;
+    std::memcpy(buffer, m_pText ? m_pText : "", n);
+    buffer[n] = 0;
   } else {
     copy->m_capacity = 0;
   }
@@ -500,5 +545,4 @@ const VXFRecordField kTextEntryFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfTextEntryRecordLayout = {"textentry", vxfGadgetTextEntry, kTextEntryFields,
-                                            UInt16(sizeof kTextEntryFields / sizeof kTextEntryFields[0]), nullptr};
+const VXFRecordLayout vxfTextEntryRecordLayout = vxfRecordLayout("textentry", vxfGadgetTextEntry, kTextEntryFields);

@@ -48,7 +48,8 @@ class CVXFGadgetTextEntry : public CVXFGadget {
   // glyphs), else 2.
   virtual UInt32 keyboardState();
 
-  // One edit at the cursor: backspace (8), delete (46) or an insertion.
+  // One edit at the cursor: backspace (8) and delete (46) remove a whole
+  // character; any other code is inserted as its UTF-8 bytes when they fit.
   void editChar(UInt16 code);
   // The first visible character, so that the view ends two characters after
   // the cursor or at the text's end.
@@ -65,17 +66,18 @@ class CVXFGadgetTextEntry : public CVXFGadget {
   UInt16 m_cursorImage = 0xFFFF;
   Int16 m_textX = 0;
   Int16 m_textW = 0;
-  UInt16 m_cursor = 0;
+  UInt16 m_cursor = 0;  // byte offsets into the text, at character starts
   Int16 m_blink = 0;
   UInt16 m_firstVisible = 0;
   UInt16 m_length = 0;
-  UInt16 m_capacity = 0;
+  UInt16 m_capacity = 0;  // bytes the buffer holds besides its terminator
   UInt8 m_shiftPending = 0;
   CVXFMetrics* m_metrics = nullptr;
 
  private:
   void setup();
-  bool accepts(UInt8 c) const;
+  // c is a character code (a code point).
+  bool accepts(UInt32 c) const;
   // A new buffer of capacity + 1 bytes, emptied; capacity 0 when it fails.
   void allocateBuffer();
   void postEdit();

@@ -268,5 +268,4 @@ const VXFRecordField kTimerFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfTimerRecordLayout = {"timer", vxfGadgetTimer, kTimerFields,
-                                            UInt16(sizeof kTimerFields / sizeof kTimerFields[0]), nullptr};
+const VXFRecordLayout vxfTimerRecordLayout = vxfRecordLayout("timer", vxfGadgetTimer, kTimerFields);

@@ -308,5 +308,4 @@ const VXFRecordField kURLFields[] = {
 };
 }  // namespace
 
-const VXFRecordLayout vxfURLRecordLayout = {"link", vxfGadgetURL, kURLFields,
-                                            UInt16(sizeof kURLFields / sizeof kURLFields[0]), nullptr};
+const VXFRecordLayout vxfURLRecordLayout = vxfRecordLayout("link", vxfGadgetURL, kURLFields);

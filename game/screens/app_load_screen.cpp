@@ -2,15 +2,12 @@
 
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_graphics.h"
+#include "game/app_layout_table.h"
 
 namespace {
 const char kSource[] = "app_load_screen";
 const Int32 kLineNoApplication = 45;
 const Int32 kLineNoGraphics = 46;
-const UInt16 kScreenWidthEntry = 0;
-const UInt16 kScreenHeightEntry = 1;
-const UInt16 kPageRowEntry = 51;
-const UInt16 kBarRowEntry = 52;
 const UInt16 kNoDisplay = 0xFFFF;
 const VXRGBColour kBlack = {0, 0, 0, 0};
 }  // namespace
@@ -40,8 +37,8 @@ VXStatus CAppLoadScreen::close() {
 VXStatus CAppLoadScreen::draw() {
   CVXFGraphics* g = m_graphics;
   if (!g || g->getDisplayCode() == kNoDisplay) return vxErrNone;
-  const Int16 screenWidth = vxfLayoutValue(kScreenWidthEntry);
-  g->fillRect(0, 0, screenWidth, vxfLayoutValue(kScreenHeightEntry), 0, 255, kBlack);
+  const Int16 screenWidth = vxfLayoutValue(appLayoutScreenWidth);
+  g->fillRect(0, 0, screenWidth, vxfLayoutValue(appLayoutScreenHeight), 0, 255, kBlack);
 
   // A screen made while the application restarts shows its first page
   // steadily: the restart is over long before a page would have faded in.
@@ -52,11 +49,11 @@ VXStatus CAppLoadScreen::draw() {
     getPageAndAlpha(&index, &alpha);
     page = UInt16(kPageBlob + index);
   }
-  g->drawBlob(page, Int16((g->getScreenWidth() - g->getBlobWidth(page)) / 2), vxfLayoutValue(kPageRowEntry), 0,
+  g->drawBlob(page, Int16((g->getScreenWidth() - g->getBlobWidth(page)) / 2), vxfLayoutValue(appLayoutLoadPictureY), 0,
               alpha);
 
   const Int16 barX = Int16((screenWidth - g->getBlobWidth(kBarFullBlob)) / 2);
-  const Int16 barY = vxfLayoutValue(kBarRowEntry);
+  const Int16 barY = vxfLayoutValue(appLayoutLoadBarY);
   g->drawBlob(kBarEmptyBlob, barX, barY, 0, 255);
   g->flush();
   const Int32 filled = Int32(g->getBlobWidth(kBarFullBlob)) * Int32(getProgressPercent()) / 100;

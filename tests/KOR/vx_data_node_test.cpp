@@ -118,7 +118,7 @@ TEST_F(DataNodeTest, HandEditedValuesParseLeniently) {
 
 TEST_F(DataNodeTest, TextsRoundTripAsUtf8AndCompareWithTheDefault) {
   write();
-  std::string accented = "caf\xE9  line\nbreak ";
+  std::string accented = "caf\xC3\xA9  line\nbreak ";
   node.exchangeString("s", &accented, "", 0);
   EXPECT_EQ(std::string(element.FirstChildElement("s")->GetText()), "caf\xC3\xA9  line\nbreak ");
   char* none = nullptr;
@@ -151,7 +151,10 @@ TEST_F(DataNodeTest, TextsRoundTripAsUtf8AndCompareWithTheDefault) {
   delete[] c;
   char small[5];
   back.exchangeText("s", small, "", 0);
-  EXPECT_STREQ(small, "caf\xE9") << "cut to the buffer and terminated";
+  EXPECT_STREQ(small, "caf") << "cut before the character that does not fit whole, and terminated";
+  char fits[6];
+  back.exchangeText("s", fits, "", 0);
+  EXPECT_STREQ(fits, "caf\xC3\xA9");
   char viaPointer[3];
   back.exchangeText("s", viaPointer, sizeof viaPointer, "", 0);
   EXPECT_STREQ(viaPointer, "ca");

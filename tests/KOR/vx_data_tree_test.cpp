@@ -268,3 +268,66 @@ TEST(VXDataTree, KilledSavesNeverLeaveATornFile) {
     previous = found;
   }
 }
+
+TEST(VXDataTree, AccentedTextsSurviveASaveAndALoadByteForByte) {
+  std::string dir = vxStorageAppDir();
+  // Latin-1 letters, and letters and signs beyond it that a Latin-1 step
+  // would lose.
+  const std::string name = "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m";
+  const std::string beyond = "\xC5\x92uvre \xE2\x82\xAC 5 \xE2\x80\x9Equote\xE2\x80\x9C";
+  for (UInt8 compress : {0, 1}) {
+    {
+      VXDataTree tree;
+      ASSERT_EQ(tree.create("Names", compress), vxErrNone);
+      std::unique_ptr<VXDataNode> root(tree.root());
+      std::unique_ptr<VXDataNode> g(root->openGroup("user", VXDataNode::kOpenOrCreate));
+      g->setDirection(VXDataNode::kWrite);
+      std::string a = name;
+      g->exchangeString("name", &a, "", 0);
+      char b[64];
+      std::strcpy(b, beyond.c_str());
+      g->exchangeText("title", b, "", 0);
+      ASSERT_EQ(tree.save(0), vxErrNone);
+    }
+    if (!compress) {
+      const std::string file = text(vxStorageReadFile(dir + "/Names.save"));
+      EXPECT_NE(file.find("<name ver=\"0\">" + name + "</name>"), std::string::npos) << file;
+    }
+    VXDataTree back;
+    ASSERT_EQ(back.open("Names", 0), vxErrNone);
+    std::unique_ptr<VXDataNode> root(back.root());
+    std::unique_ptr<VXDataNode> g(root->openGroup("user", VXDataNode::kOpenExisting));
+    ASSERT_NE(g, nullptr);
+    std::string a;
+    g->exchangeString("name", &a, "", 0);
+    EXPECT_EQ(a, name) << "compress " << int(compress);
+    char b[64] = "";
+    g->exchangeText("title", b, "", 0);
+    EXPECT_EQ(std::string(b), beyond) << "compress " << int(compress);
+  }
+}
+
+TEST(VXDataTree, AFileWrittenWithTheLatin1StepReadsTheSameLetters) {
+  // Such a file holds the UTF-8 of each Latin-1 letter: the same bytes the
+  // program now keeps in memory.
+  std::string dir = vxStorageAppDir();
+  const std::string old =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+      "<Old>\n"
+      "    <user>\n"
+      "        <ascii ver=\"0\">Player 1</ascii>\n"
+      "        <name ver=\"0\">Ren\xC3\xA9\x65 \xC3\x86r\xC3\xB8</name>\n"
+      "    </user>\n"
+      "</Old>\n";
+  vxStorageWriteFile(dir + "/Old.save", std::vector<UInt8>(old.begin(), old.end()));
+  VXDataTree tree;
+  ASSERT_EQ(tree.open("Old", 0), vxErrNone);
+  std::unique_ptr<VXDataNode> root(tree.root());
+  std::unique_ptr<VXDataNode> g(root->openGroup("user", VXDataNode::kOpenExisting));
+  ASSERT_NE(g, nullptr);
+  std::string ascii, name;
+  g->exchangeString("ascii", &ascii, "", 0);
+  g->exchangeString("name", &name, "", 0);
+  EXPECT_EQ(ascii, "Player 1");
+  EXPECT_EQ(name, "Ren\xC3\xA9\x65 \xC3\x86r\xC3\xB8");
+}

@@ -1,14 +1,19 @@
 // The font manager over glyph fonts in a surfaceless context: glyph lookup
 // with its case fallbacks, measuring, line breaking and wrapping in tables of
-// cases, and the pixels of drawn text.
+// cases, and the pixels of drawn text; UTF-8 texts in a font whose glyphs
+// each have a colour of their own, and a core font under a font id.
 #include "VXF/vxf_font_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "KOR/vx_app_config.h"
 #include "KOR/vx_blob_set.h"
+#include "KOR/vx_font.h"
 #include "KOR/vx_graphics_pipe_opengles.h"
+#include "KOR/vx_text.h"
 #include "support/vxf_fwdraw_support.h"
 
 namespace {
@@ -285,6 +290,206 @@ TEST_F(FontManagerTest, TextIsDrawnOnlyWhereTheScreenIsDirty) {
   m_graphics->drawTextInBox("ABC", 0, 10, 60, 0, kFont, 255);
   readFrame();
   EXPECT_EQ(lit(0, 64, 10, 16), 72);
+}
+
+// Font 300: the glyph order below, every glyph 2 x 4 in a colour of its own
+// (red = 12 x (index + 1)), so a frame tells which glyph lies where. It has
+// capitals only for the Æ, as the game's fonts have few.
+const char kUtfOrder[] = "acdefgqru\u00df\u00e7\u00e9\u00f8\u00fc\u00c6\u00bf?\u201e\u201c\u2013";
+const UInt16 kUtfFont = 300;
+
+VXTestRGBA glyphColour(size_t index) { return (VXTestRGBA(12 * (index + 1)) << 24) | 0x60A0FFu; }
+
+class FontManagerUtf8Test : public VXFDrawTest {
+ protected:
+  void SetUp() override {
+    VXFDrawTest::SetUp();
+    if (HasFatalFailure()) return;
+    UInt32 pos = 0;
+    while (kUtfOrder[pos]) {
+      UInt32 length = 0;
+      m_codes.push_back(vxUtf8Decode(kUtfOrder + pos, sizeof kUtfOrder - pos, &length));
+      pos += length;
+    }
+    const UInt32 w = UInt32(m_codes.size() * 2);
+    std::vector<UInt8> atlas = vxTestSolid(w, 4, kBlack);
+    std::vector<VXBlobDesc> blobs;
+    for (size_t i = 0; i < m_codes.size(); ++i) {
+      for (UInt32 y = 0; y < 4; ++y)
+        for (UInt32 x = 0; x < 2; ++x) vxTestSetPixel(atlas, w, UInt32(i * 2 + x), y, glyphColour(i));
+      blobs.push_back(vxTestBlob(UInt16(kUtfFont + i), 2, 4, UInt16(i * 2), 0));
+    }
+    m_source->put(kSetType, 3, vxTestBlobSet(atlas, UInt16(w), 4, vxPixelRGBA8888, blobs));
+    ASSERT_EQ(m_graphics->loadBlobSet(3, 0, 0), 0);
+    m_fonts = new CVXFFontManager(m_app);
+    m_app->m_fontManager = m_fonts;
+    ASSERT_EQ(m_fonts->init(kUtfOrder), 0);
+  }
+
+  // Row y as the player sees it, one entry per column up to the last lit
+  // one: the character whose glyph lies there, or '.'.
+  std::string picture(int y) {
+    std::string out, lit;
+    for (int x = 0; x < kWidth; ++x) {
+      const VXTestRGBA p = pixel(x, y);
+      const size_t index = size_t(p >> 24) / 12;
+      if (p == kBlack || index == 0 || index > m_codes.size()) {
+        out += '.';
+        continue;
+      }
+      char bytes[4];
+      out.append(bytes, vxUtf8Encode(m_codes[index - 1], bytes));
+      lit = out;
+    }
+    return lit;
+  }
+
+  // Whether pos is where a character starts.
+  static bool isStart(const char* text, Int32 pos) { return vxUtf8CharStart(text, UInt32(pos)) == UInt32(pos); }
+
+  std::u32string m_codes;
+  CVXFFontManager* m_fonts = nullptr;
+};
+
+TEST_F(FontManagerUtf8Test, AccentedWordsDrawAsTheirLettersAndMissingCapitalsAsLowerCase) {
+  const struct {
+    const char* text;
+    const char* seen;
+  } cases[] = {
+      {"\u00c6r\u00f8", "\u00c6\u00c6.rr.\u00f8\u00f8"},
+      {"\u00c6R\u00d8", "\u00c6\u00c6.rr.\u00f8\u00f8"},  // R and Ø are not in the font
+      {"Gr\u00fc\u00dfe", "gg.rr.\u00fc\u00fc.\u00df\u00df.ee"},
+      {"fa\u00e7ade", "ff.aa.\u00e7\u00e7.aa.dd.ee"},
+      {"\u00bfQu\u00e9?", "\u00bf\u00bf.qq.uu.\u00e9\u00e9.??"},
+      {"\u201e\u2013\u201c", "\u201e\u201e.\u2013\u2013.\u201c\u201c"},  // beyond Latin-1
+      {"a\xC3" "c", "aa...cc"},  // a broken sequence: one character without a glyph
+  };
+  int y = 0;
+  for (const auto& c : cases) {
+    m_fonts->drawText(c.text, 0, Int16(y), 64, 0, kUtfFont, 255);
+    y += 6;
+  }
+  readFrame();
+  y = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(picture(y + 1), c.seen) << c.text;
+    y += 6;
+  }
+}
+
+TEST_F(FontManagerUtf8Test, WholeCharactersAreMeasured) {
+  const struct {
+    const char* text;
+    UInt16 maxBytes;
+    UInt16 width;
+  } cases[] = {
+      {"fa\u00e7ade", 0xFFFF, 18},  // six letters of 2 and their spacing
+      {"\u00c6R\u00d8", 0xFFFF, 9},
+      {"a\u00e7", 2, 3},            // the limit cuts the ç: it does not count
+      {"a\u00e7", 3, 6},
+      {"\xC3\xC3\xA9", 0xFFFF, 5},  // a broken lead as wide as the first glyph, then é
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(m_fonts->textWidth(c.text, kUtfFont, c.maxBytes), c.width) << c.text << " in " << c.maxBytes;
+  EXPECT_EQ(m_fonts->glyphCount(), m_codes.size());
+  EXPECT_EQ(m_fonts->getGlyph(0xC9, kUtfFont), m_graphics->getBlob(kUtfFont + 11)) << "É as é";
+  EXPECT_EQ(m_fonts->getGlyph(0xE6, kUtfFont), m_graphics->getBlob(kUtfFont + 14)) << "æ as Æ";
+  EXPECT_EQ(m_fonts->getGlyph(0x2013, kUtfFont), m_graphics->getBlob(kUtfFont + 19));
+  EXPECT_EQ(m_fonts->getGlyph(0x2013, 100), nullptr) << "another font empties the cache, beyond Latin-1 too";
+  EXPECT_EQ(m_fonts->getGlyph(0x2013, kUtfFont), m_graphics->getBlob(kUtfFont + 19));
+}
+
+TEST_F(FontManagerUtf8Test, LinesAndCutsNeverSplitACharacter) {
+  const char* texts[] = {
+      "\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9",
+      "\u00f8\u00f8\u00f8\u00f8\u00f8\u00f8\u00f8\u00f8",
+      "fa\u00e7ade Gr\u00fc\u00dfe \u00bfQu\u00e9?",
+      "\u201e\u00e7\u201c \u2013\n\u00e7\xC3\xC3\xA9",
+  };
+  for (const char* text : texts) {
+    const Int32 length = Int32(strlen(text));
+    for (Int16 width = 1; width <= 40; ++width) {
+      for (UInt8 anywhere = 0; anywhere <= 1; ++anywhere) {
+        for (Int32 pos = 0; pos < length; pos = Int32(vxUtf8Next(text, UInt32(pos)))) {
+          const Int16 n = m_fonts->lineLength(text, Int16(pos), width, kUtfFont, anywhere, nullptr);
+          if (n > 0) {
+            EXPECT_TRUE(isStart(text, pos + n)) << text << " from " << pos << " in " << width;
+          }
+          const Int16 fit = m_fonts->fitFromEnd(text, Int16(pos), width, kUtfFont, anywhere);
+          if (fit >= 0) {
+            EXPECT_TRUE(isStart(text, pos - fit)) << text << " back from " << pos << " in " << width;
+          }
+        }
+      }
+      VXRect size = {};
+      UInt16 longest = 0, lines = 0;
+      m_fonts->measureWrapped(text, kUtfFont, width, &size, &longest, &lines, 0xFFFF);
+      EXPECT_LE(longest, length);
+    }
+  }
+  // The line of "ééé ééé" that fits 10 pixels is the first word, six bytes;
+  // the space that overflows is measured.
+  UInt16 w = 0;
+  EXPECT_EQ(m_fonts->lineLength("\u00e9\u00e9\u00e9 \u00e9\u00e9\u00e9", 0, 10, kUtfFont, 0, &w), 6);
+  EXPECT_EQ(w, 11);
+  // Three é fit 9 pixels back from the end of "aéééé" (its terminator
+  // measures 2 too): two of them, four bytes.
+  EXPECT_EQ(m_fonts->fitFromEnd("a\u00e9\u00e9\u00e9\u00e9", 9, 9, kUtfFont, 1), 4);
+}
+
+TEST_F(FontManagerUtf8Test, WrappedLinesShowOnlyWholeLetters) {
+  // A box 8 wide; lines are the font's height, 4, apart. A word too long for
+  // the box breaks one character short of the overflow, as every line does.
+  m_graphics->drawTextBlock("\u00f8\u00f8\u00f8 \u00e7\u00e7 \u00c6\u00fc", 0, 0, 8, 30, 0, kUtfFont, 255);
+  readFrame();
+  EXPECT_EQ(picture(1), "\u00f8\u00f8");
+  EXPECT_EQ(picture(5), "\u00f8\u00f8.\u00f8\u00f8");
+  EXPECT_EQ(picture(9), "\u00e7\u00e7.\u00e7\u00e7");
+  EXPECT_EQ(picture(13), "\u00c6\u00c6.\u00fc\u00fc");
+}
+
+// A core font registered under a font id takes the place of the glyph font
+// in the operations that measure, break and draw.
+class FontManagerCoreFontTest : public FontManagerUtf8Test {
+ protected:
+  static constexpr UInt16 kCoreFont = 700;
+
+  void SetUp() override {
+    FontManagerUtf8Test::SetUp();
+    if (HasFatalFailure()) return;
+    // Glyphs a, é and the space: 3 wide blocks advancing 4, lines 6 high.
+    const std::vector<UInt8> bytes = vxTestBlockFont(U"a\u00e9 ", 3, 4, kWhite);
+    VXFont* font = new VXFont;
+    ASSERT_EQ(font->parse(bytes.data(), UInt32(bytes.size()), kCoreFont), 0);
+    vxAddFontAlias(kCoreFont, font);
+  }
+  void TearDown() override {
+    vxUnloadFont(kCoreFont);
+    FontManagerUtf8Test::TearDown();
+  }
+};
+
+TEST_F(FontManagerCoreFontTest, MeasuresBreaksAndDrawsWithTheCoreFontInBytesOfWholeCharacters) {
+  const char* text = "a\u00e9 \u00e9a";
+  // The last glyph ends at its ink: 4 + 4 + 4 + 4 + 3.
+  EXPECT_EQ(m_fonts->textWidth(text, kCoreFont, 0xFFFF), 19);
+  EXPECT_EQ(m_fonts->textWidth(text, kCoreFont, 2), 3) << "the é cut by the limit is left out";
+  UInt16 width = 0;
+  EXPECT_EQ(m_fonts->lineLength(text, 0, 10, kCoreFont, 0, &width), 3) << "the bytes of \"aé\"";
+  EXPECT_EQ(m_fonts->lineLength(text, 4, 100, kCoreFont, 0, &width), 3) << "the bytes of \"éa\"";
+  EXPECT_EQ(m_fonts->fitFromEnd(text, 7, 8, kCoreFont, 1), 3) << "\"éa\" fits before the end";
+  VXRect size = {};
+  UInt16 longest = 0, lines = 0;
+  m_fonts->measureWrapped(text, kCoreFont, 10, &size, &longest, &lines, 0xFFFF);
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(longest, 3);
+  EXPECT_EQ(size.extent.y, 12) << "two lines of the core font's line height";
+
+  m_fonts->drawText("aa", 0, 0, 64, 0, kCoreFont, 255);
+  readFrame();
+  EXPECT_EQ(pixel(0, 1), kWhite);
+  EXPECT_EQ(pixel(3, 1), kBlack);
+  EXPECT_EQ(pixel(4, 1), kWhite) << "the second a at the core font's advance, through the pipe";
 }
 
 }  // namespace

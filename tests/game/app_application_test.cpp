@@ -59,6 +59,8 @@ TEST_F(AppApplicationTest, FirstStartMakesTheDefaultUserAtTheBottomOfTheStackAnd
   EXPECT_EQ(bottomForm()->m_formId, 1190);
   EXPECT_NE(dynamic_cast<CAppUserForm*>(bottomForm()), nullptr);
   EXPECT_EQ(app()->userForm(), bottomForm());
+  EXPECT_EQ(bottomForm()->m_formRect.extent.x, 0) << "the record covers nothing";
+  EXPECT_EQ(bottomForm()->m_formRect.extent.y, 0);
   const std::string saved = world.readSettings();
   EXPECT_NE(saved.find("<UUSER>"), std::string::npos) << "the new user is written at once";
   EXPECT_NE(saved.find("<name ver=\"0\">USER</name>"), std::string::npos);
@@ -107,8 +109,13 @@ TEST_F(AppApplicationTest, ATamperedSettingsFileGivesAWorkingStart) {
       {"a saved stack naming unknown and gadget classes",
        head + prefs +
            "<app><users><UZed><name ver=\"0\">Zed</name><current>"
-           "<form-0><formId value=\"03e8\" ver=\"0\"/><formName value=\"67647442757474" "6f6e0000\" ver=\"0\"/></form-0>"
-           "<form-1><formId value=\"03f2\" ver=\"0\"/><formName value=\"7a7a7a\" ver=\"0\"/></form-1>"
+           "<form-0><formId value=\"03e8\" ver=\"0\"/><formName ver=\"0\">676474427574746f6e0000</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-0>"
+           "<form-1><formId value=\"03f2\" ver=\"0\"/><formName ver=\"0\">7a7a7a</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-1>"
+           "</current></UZed></users></app></VXF></Qzmt-Settings>"},
+      {"a saved stack bringing back a second user record",
+       head + prefs +
+           "<app><users><UZed><name ver=\"0\">Zed</name><current>"
+           "<form-0><formId value=\"04a6\" ver=\"0\"/><formName ver=\"0\">66726d7573657200</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-0>"
            "</current></UZed></users></app></VXF></Qzmt-Settings>"},
       {"a record with values out of range",
        head + prefs +
@@ -137,7 +144,28 @@ TEST_F(AppApplicationTest, ATamperedSettingsFileGivesAWorkingStart) {
     EXPECT_LE(user->trophy(4), 2);
     EXPECT_NE(user->m_userId[0], 0);
     EXPECT_TRUE(world.runPastLoadScreen());
+    world.frame();
+    int records = 0;
+    for (UInt32 i = 0; CVXFForm* form = app()->formHandler()->formAt(i); ++i) {
+      records += dynamic_cast<CAppUserForm*>(form) != nullptr;
+    }
+    EXPECT_EQ(records, 1);
   }
+}
+
+TEST_F(AppApplicationTest, ARestartKeepsTheUserAndItsRecord) {
+  ASSERT_EQ(world.start(), vxErrNone);
+  ASSERT_TRUE(world.runPastLoadScreen());
+  app()->userForm()->m_seed = 777;
+  app()->m_restartPending = 1;
+  world.frame();
+  EXPECT_EQ(app()->m_restartPending, 0);
+  EXPECT_TRUE(world.runPastLoadScreen());
+  ASSERT_NE(app()->userForm(), nullptr);
+  EXPECT_EQ(bottomForm(), app()->userForm());
+  EXPECT_EQ(app()->userForm()->m_seed, 777u);
+  EXPECT_EQ(app()->preferences()->getNumUsers(), 1);
+  EXPECT_EQ(world.frame(), 1);
 }
 
 TEST_F(AppApplicationTest, FramesAreFastForTwentyFourFramesAfterInputThenIdle) {

@@ -40,7 +40,10 @@ TEST(KeyMapTest, MapsKeysToTheDeviceCodes) {
       {"keypad arrow without num lock", key(SDLK_KP8), vxKeyUp},
       {"shift alone", key(SDLK_LSHIFT), 0},
       {"function key", key(SDLK_F5), 0},
-      {"accented text is not a device key", key(SDLK_WORLD_64, 0xE9), 0},
+      {"accented letters are typed as their character", key(SDLK_WORLD_64, 0xE9), 0xE9},
+      {"letters beyond Latin-1 too", key(SDLK_WORLD_64, 0x153), 0x153},
+      {"a character whose code a device key uses is not typed", key(SDLK_WORLD_64, vxKeyMenu), 0},
+      {"control characters are not typed", key(SDLK_WORLD_64, 0x85), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(vxMapSDLKey(c.key), c.code) << c.name;
 }

@@ -110,6 +110,12 @@ VXBlobDesc vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty)
 }
 
 std::vector<UInt8> vxTestBlockFont(const std::string& codes, UInt16 w, UInt16 h, VXTestRGBA colour) {
+  std::u32string points;
+  for (char c : codes) points.push_back(UInt8(c));
+  return vxTestBlockFont(points, w, h, colour);
+}
+
+std::vector<UInt8> vxTestBlockFont(const std::u32string& codes, UInt16 w, UInt16 h, VXTestRGBA colour) {
   VXFontDesc desc;
   desc.baseline = h;
   desc.lineHeight = UInt16(h + 2);
@@ -121,7 +127,7 @@ std::vector<UInt8> vxTestBlockFont(const std::string& codes, UInt16 w, UInt16 h,
                                       vxNextPowerOfTwo(h), desc.pixelFormat);
   for (size_t i = 0; i < codes.size(); ++i) {
     VXGlyphDesc g;
-    g.code = UInt8(codes[i]);
+    g.code = UInt16(codes[i]);
     g.yBearing = Int16(h);
     g.advance64 = UInt16((w + 1) * 64);
     g.width = w;

@@ -53,6 +53,8 @@ VXBlobDesc vxTestBlob(UInt16 globalId, UInt16 w, UInt16 h, UInt16 tx, UInt16 ty)
 // A monospaced test font: glyphs of the given codes, each a w x h block of
 // one colour in an atlas row, advance w + 1, bearings 0, baseline h.
 std::vector<UInt8> vxTestBlockFont(const std::string& codes, UInt16 w, UInt16 h, VXTestRGBA colour);
+// The same for characters beyond one byte.
+std::vector<UInt8> vxTestBlockFont(const std::u32string& codes, UInt16 w, UInt16 h, VXTestRGBA colour);
 
 // Reads a PNG as RGBA; false when it cannot be read.
 bool vxTestReadPNG(const std::string& path, int* w, int* h, std::vector<UInt8>* rgba);

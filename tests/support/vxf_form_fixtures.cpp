@@ -3,6 +3,7 @@
 #include "VXF/gadgets/vxf_gadget_params.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "KOR/vx_data_node.h"
 #include "KOR/vx_platform.h"
@@ -13,30 +14,36 @@
 #include "support/vx_test_resource_source.h"
 
 std::vector<UInt8> vxTestFormResource(const VXTestFormFields& fields) {
+  // Written by the form's own writer, so the fixtures have the game's layout.
+  VXFFormResource f{};
+  std::memcpy(f.frameImages, fields.frameImages, sizeof f.frameImages);
+  f.frameAlpha = fields.frameAlpha;
+  std::memcpy(f.titleImages, fields.titleImages, sizeof f.titleImages);
+  f.titleAlpha = fields.titleAlpha;
+  f.titleFontId = fields.titleFontId;
+  f.titleTextAlpha = fields.titleTextAlpha;
+  f.titleStringId = fields.titleStringId;
+  f.bodyAlpha = fields.bodyAlpha;
+  f.bodyRed = fields.body[0];
+  f.bodyGreen = fields.body[1];
+  f.bodyBlue = fields.body[2];
+  f.focusAlpha = fields.focusAlpha;
+  f.focusRed = fields.focus[0];
+  f.focusGreen = fields.focus[1];
+  f.focusBlue = fields.focus[2];
+  f.width = fields.width;
+  f.height = fields.height;
+  f.menuId = fields.menuId;
+  f.flags = fields.flags;
+  f.coreDataLength = UInt16(fields.coreData.size());
+  f.coreData = fields.coreData.data();
+  f.paddingIndex = fields.paddingIndex;
+  f.focusId = fields.focusId;
+  f.gadgetCount = fields.gadgetCount;
+  f.gadgetRecords = fields.gadgetRecords.data();
+  f.gadgetBytes = UInt32(fields.gadgetRecords.size());
   VXByteWriter w;
-  for (UInt16 id : fields.frameImages) w.u16(id);
-  w.u8(fields.frameAlpha);
-  for (UInt16 id : fields.titleImages) w.u16(id);
-  w.u8(fields.titleAlpha);
-  w.u16(fields.titleFontId);
-  w.u8(fields.titleTextAlpha);
-  w.u16(fields.titleStringId);
-  w.u8(fields.bodyAlpha);
-  for (UInt8 c : fields.body) w.u8(c);
-  w.u8(fields.focusAlpha);
-  for (UInt8 c : fields.focus) w.u8(c);
-  w.u16(fields.width);
-  w.u16(fields.height);
-  w.u16(fields.menuId);
-  w.u16(fields.flags);
-  if (fields.flags & 1) {
-    w.u16(UInt16(fields.coreData.size()));
-    w.bytes(fields.coreData.data(), UInt32(fields.coreData.size()));
-  }
-  w.u16(fields.paddingIndex);
-  w.u16(fields.focusId);
-  w.u16(fields.gadgetCount);
-  w.bytes(fields.gadgetRecords.data(), UInt32(fields.gadgetRecords.size()));
+  vxfWriteFormResource(w, f);
   return w.take();
 }
 

@@ -122,16 +122,18 @@ void GadgetWorld::setLayoutValues(const std::vector<Int16>& values) {
 }
 
 void writeGadgetHeader(VXByteWriter& w, const GadgetHeader& h) {
-  w.u16(h.id);
-  w.u8(h.type);
-  w.u8(h.hFlags);
-  w.u16(h.hAnchor);
-  w.u16(h.hValue);
-  w.u8(h.vFlags);
-  w.u16(h.vAnchor);
-  w.u16(h.vValue);
-  w.u8(h.alignment);
-  for (UInt16 link : h.links) w.u16(link);
+  VXFGadgetRecordHeader header;
+  header.id = h.id;
+  header.type = h.type;
+  header.hFlags = h.hFlags;
+  header.hAnchorId = h.hAnchor;
+  header.hValue = h.hValue;
+  header.vFlags = h.vFlags;
+  header.vAnchorId = h.vAnchor;
+  header.vValue = h.vValue;
+  header.alignment = h.alignment;
+  for (int i = 0; i < 4; ++i) header.links[i] = h.links[i];
+  vxfWriteGadgetRecordHeader(w, header);
 }
 
 void writeLabelRecord(VXByteWriter& w, const GadgetHeader& h, UInt16 stringId, UInt16 width, UInt16 height,

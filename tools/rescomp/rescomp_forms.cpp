@@ -12,7 +12,6 @@
 // other children are gadget records, in order (rescomp_forms_gadgets.cpp).
 #include <tinyxml.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,13 +44,7 @@ bool ids(RcFormElement& e, const char* name, UInt16* out, size_t count) {
   for (size_t i = 0; i < count; ++i) out[i] = UInt16(kNone);
   const char* text = e.take(name);
   if (!text) return true;
-  std::vector<std::string> parts(1);
-  for (const char* p = text; *p; ++p) {
-    if (*p == ',')
-      parts.emplace_back();
-    else if (*p != ' ')
-      parts.back() += *p;
-  }
+  const std::vector<std::string> parts = rcSplitList(text);
   bool good = parts.size() == count;
   for (size_t i = 0; good && i < count; ++i) {
     UInt32 v = kNone;
@@ -66,12 +59,9 @@ bool ids(RcFormElement& e, const char* name, UInt16* out, size_t count) {
 
 bool colour(RcFormElement& e, const char* name, UInt8 rgb[3]) {
   const char* text = e.take(name);
-  rgb[0] = rgb[1] = rgb[2] = 0;
-  if (!text) return true;
-  unsigned long v = 0;
-  char* end = nullptr;
-  if (text[0] == '#' && std::strlen(text) == 7) v = std::strtoul(text + 1, &end, 16);
-  if (!end || *end) return e.fail(std::string("attribute \"") + name + "\" must be a colour #rrggbb");
+  UInt32 v = 0;
+  if (text && !rcParseColour(text, v))
+    return e.fail(std::string("attribute \"") + name + "\" must be a colour #rrggbb");
   rgb[0] = UInt8(v >> 16);
   rgb[1] = UInt8(v >> 8);
   rgb[2] = UInt8(v);
@@ -194,18 +184,18 @@ bool formElement(const TiXmlElement& element, const RcContext&, std::vector<RcRe
     return e.fail("attribute \"noTitleDrag\" belongs to the standard cores; the full-screen ones have no title drag");
   if (e.number("noTitleDrag", 0, 1, 0)) flags |= vxfFormFlagNoTitleDrag;
 
-  std::vector<UInt8> core_;
-  if (!coreData(e, core, core_, error)) return false;
-  if (!hexBytes(e, "extraData", core_)) return false;
-  if (!core_.empty()) flags |= vxfFormFlagCoreData;
+  std::vector<UInt8> coreBytes;
+  if (!coreData(e, core, coreBytes, error)) return false;
+  if (!hexBytes(e, "extraData", coreBytes)) return false;
+  if (!coreBytes.empty()) flags |= vxfFormFlagCoreData;
   // With core data, a full-screen standard form that keeps its title bar
   // fixed would carry the flags of the item-strip core.
   if ((flags & 0x0007) == 0x0007 && core != kIForm)
     return e.fail("extraData and noTitleDrag=\"1\" cannot both be given to a fullscreen form");
-  if (core_.size() > 0xFFFF) return e.fail("the core data exceed 65535 bytes");
+  if (coreBytes.size() > 0xFFFF) return e.fail("the core data exceed 65535 bytes");
   f.flags = flags;
-  f.coreDataLength = UInt16(core_.size());
-  f.coreData = core_.empty() ? nullptr : core_.data();
+  f.coreDataLength = UInt16(coreBytes.size());
+  f.coreData = coreBytes.empty() ? nullptr : coreBytes.data();
 
   RcFormIds formIds;
   VXByteWriter records;

@@ -44,6 +44,10 @@ class RcFormElement {
 
 // Parses "123" or "0x7B" into out; false for anything else.
 bool rcParseNumber(const char* text, UInt32& out);
+// Parses "#rrggbb" into 0xRRGGBB.
+bool rcParseColour(const char* text, UInt32& out);
+// Splits "a, b,c" at the commas, without the spaces.
+std::vector<std::string> rcSplitList(const char* text);
 
 // A size or position as a form author writes it: "12" or "[12]" a layout
 // table entry, "50%" a percentage, "[12]%" an entry taken as a percentage.

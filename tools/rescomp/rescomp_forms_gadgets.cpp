@@ -28,34 +28,6 @@ int valueIndexOf(const VXFRecordLayout& layout, VXFFieldKind kind) {
   return -1;
 }
 
-bool parseColour(const char* text, UInt32& out) {
-  if (!text || text[0] != '#' || std::strlen(text) != 7) return false;
-  UInt32 v = 0;
-  for (int i = 1; i < 7; ++i) {
-    const char c = text[i];
-    const int digit = (c >= '0' && c <= '9') ? c - '0'
-                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                               : -1;
-    if (digit < 0) return false;
-    v = (v << 4) | UInt32(digit);
-  }
-  out = v;
-  return true;
-}
-
-// Splits "a,b,c" (spaces allowed around the parts).
-std::vector<std::string> splitList(const char* text) {
-  std::vector<std::string> parts(1);
-  for (const char* p = text; *p; ++p) {
-    if (*p == ',')
-      parts.emplace_back();
-    else if (*p != ' ')
-      parts.back() += *p;
-  }
-  return parts;
-}
-
 // One element of a field from its text.
 bool fieldValue(RcFormElement& e, const VXFRecordField& field, const std::string& text, VXFGadgetRecordHeader* header,
                 UInt32& out) {
@@ -75,7 +47,7 @@ bool fieldValue(RcFormElement& e, const VXFRecordField& field, const std::string
       return true;
     }
     case vxfFieldColour:
-      if (!parseColour(text.c_str(), out)) return e.fail("attribute \"" + name + "\" must be a colour #rrggbb");
+      if (!rcParseColour(text.c_str(), out)) return e.fail("attribute \"" + name + "\" must be a colour #rrggbb");
       return true;
     case vxfFieldEntry: {
       const bool mayBeAuto = field.fallback == kNone && !(field.options & vxfFieldRequired);
@@ -324,6 +296,33 @@ bool rcParseNumber(const char* text, UInt32& out) {
   return true;
 }
 
+bool rcParseColour(const char* text, UInt32& out) {
+  if (!text || text[0] != '#' || std::strlen(text) != 7) return false;
+  UInt32 v = 0;
+  for (int i = 1; i < 7; ++i) {
+    const char c = text[i];
+    const int digit = (c >= '0' && c <= '9') ? c - '0'
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                               : -1;
+    if (digit < 0) return false;
+    v = (v << 4) | UInt32(digit);
+  }
+  out = v;
+  return true;
+}
+
+std::vector<std::string> rcSplitList(const char* text) {
+  std::vector<std::string> parts(1);
+  for (const char* p = text; *p; ++p) {
+    if (*p == ',')
+      parts.emplace_back();
+    else if (*p != ' ')
+      parts.back() += *p;
+  }
+  return parts;
+}
+
 bool rcParseMeasure(const char* text, RcMeasure& out) {
   if (!text) return false;
   std::string t = text;
@@ -364,7 +363,7 @@ bool rcReadLayoutValues(RcFormElement& e, const VXFRecordLayout& layout, VXFGadg
       if (!fieldValue(e, field, text, header, values[first])) return false;
       continue;
     }
-    const std::vector<std::string> parts = splitList(text);
+    const std::vector<std::string> parts = rcSplitList(text);
     if (parts.size() != field.count)
       return e.fail(std::string("attribute \"") + field.name + "\" must list " + std::to_string(field.count) +
                     " values separated by commas");

@@ -68,14 +68,16 @@ bool includeElement(const TiXmlElement& element, const RcContext& context, std::
   stack.push_back(path);
   bool ok = true;
   for (const TiXmlElement* e = root->FirstChildElement(); e && ok; e = e->NextSiblingElement()) {
+    const std::string where = path + ":" + std::to_string(e->Row()) + ": ";
     RcElementFn handler = rcFindElement(e->Value());
     if (!handler) {
-      error = "unknown element <" + std::string(e->Value()) + ">";
+      error = where + "unknown element <" + e->Value() + ">";
       ok = false;
-    } else {
-      ok = handler(*e, inner, out, error);
+    } else if (!handler(*e, inner, out, error)) {
+      // Said the way the build says it of its own elements.
+      error = where + "<" + e->Value() + ">: " + error;
+      ok = false;
     }
-    if (!ok) error = path + ":" + std::to_string(e->Row()) + ": " + error;
   }
   stack.pop_back();
   return ok;

@@ -330,4 +330,109 @@ TEST_F(TextEntryTest, WithoutMetricsInitFails) {
   EXPECT_EQ(root->addGadget(&p, e), vxErrNoContext);
 }
 
+// The world's font with accented letters after its capitals, all 8 wide:
+// "É" and "Æ" as capitals, the others lower case only.
+const char kAccentedOrder[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\u00c9\u00e9\u00c6\u00e6\u00f8\u00e5\u00fc";
+
+class TextEntryUtf8Test : public TextEntryTest {
+ protected:
+  TextEntryUtf8Test() {
+    for (UInt16 i = 26; i < 33; ++i) world.addBlob(UInt16(GadgetWorld::kFont + i), 8, 10);
+    world.app.m_fontManager->init(kAccentedOrder);
+  }
+  CVXFGadgetTextEntry* makeGlyphEntry(UInt16 capacity) {
+    EntryRecord r;
+    r.capacity = capacity;
+    r.flags = vxfTextEntryGlyphs;
+    return make(r);
+  }
+};
+
+TEST_F(TextEntryUtf8Test, TheCursorAndTheEditsStepOverWholeCharacters) {
+  CVXFGadgetTextEntry* e = makeGlyphEntry(8);
+  ASSERT_NE(e, nullptr);
+  // Character codes above 0x7F, as the on-screen keyboard sends them, go in
+  // as their UTF-8 bytes.
+  for (UInt16 key : {UInt16('C'), UInt16('A'), UInt16('F'), UInt16(0xE9)}) EXPECT_EQ(root->handleKey(key, 0), vxfHandled);
+  EXPECT_STREQ(e->getText(), "CAF\xC3\xA9");
+  EXPECT_EQ(e->m_length, 5);
+  EXPECT_EQ(e->m_cursor, 5);
+  EXPECT_EQ(edits(), 4u);
+  EXPECT_EQ(e->handleKey(vxKeyLeft, 1), vxfNotHandled);
+  EXPECT_EQ(e->m_cursor, 3) << "one step back over the \u00e9";
+  EXPECT_EQ(e->handleKey(vxKeyRight, 1), vxfNotHandled);
+  EXPECT_EQ(e->m_cursor, 5);
+  root->handleKey(vxKeyBackspace, 0);
+  EXPECT_STREQ(e->getText(), "CAF") << "backspace removes the \u00e9 whole";
+  EXPECT_EQ(e->m_cursor, 3);
+  EXPECT_EQ(edits(), 5u);
+
+  e->m_cursor = 1;
+  root->handleKey(0xC6, 0);
+  EXPECT_STREQ(e->getText(), "C\xC3\x86" "AF");
+  e->handleKey(vxKeyLeft, 1);
+  e->editChar(vxKeyDelete);
+  EXPECT_STREQ(e->getText(), "CAF") << "delete removes the \u00c6 whole";
+  EXPECT_EQ(e->m_length, 3);
+
+  // The capacity counts bytes: "CAF" and two é take 7 of 8, a third é does
+  // not fit whole and is not typed; a letter still fits.
+  e->m_cursor = 3;
+  root->handleKey(0xE9, 0);
+  root->handleKey(0xE9, 0);
+  const size_t before = edits();
+  root->handleKey(0xE9, 0);
+  EXPECT_STREQ(e->getText(), "CAF\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(edits(), before) << "a character that does not fit posts nothing";
+  root->handleKey('X', 0);
+  EXPECT_STREQ(e->getText(), "CAF\xC3\xA9\xC3\xA9X");
+  EXPECT_EQ(root->handleKey(0xE7, 0), vxfNotHandled) << "\u00e7 is not in the font";
+}
+
+TEST_F(TextEntryUtf8Test, TextsAreTakenAndCutByWholeCharacters) {
+  CVXFGadgetTextEntry* e = makeGlyphEntry(5);
+  const struct {
+    const char* given;
+    const char* kept;
+  } cases[] = {
+      {"\u00c6\u00f8\u00e5", "\u00c6\u00f8"},  // the å would need bytes 5 and 6
+      {"A\u00e9\u00fcB", "A\u00e9\u00fc"},
+      {"a\xC3" "b\xA9", "ab"},              // broken sequences are dropped
+      {"\u00e7a", "a"},                     // not in the font
+  };
+  for (const auto& c : cases) {
+    e->setText(c.given);
+    EXPECT_STREQ(e->getText(), c.kept) << c.given;
+    EXPECT_EQ(e->m_cursor, strlen(c.kept));
+  }
+  e->setText("AB");
+  e->replaceTokenAndMeasure("B", "\u00e9\u00e9\u00e9");
+  EXPECT_STREQ(e->getText(), "A\u00e9\u00e9") << "cut before the character that does not fit";
+  e->setText("AB");
+  EXPECT_EQ(e->handleTextInput("\u00e9"), vxfHandled);
+  EXPECT_STREQ(e->getText(), "A\u00e9") << "one character of two bytes stands in for the one before the cursor";
+  e->handleTextInput("\u00e9A");
+  EXPECT_STREQ(e->getText(), "\u00e9A");
+}
+
+TEST_F(TextEntryUtf8Test, ThePenAndTheViewLandOnCharacterStarts) {
+  CVXFGadgetTextEntry* e = makeGlyphEntry(60);
+  e->setText("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9");
+  EXPECT_EQ(root->handlePen(vxPenDown, 40 + 13, 35), vxfHandled);  // over the second character
+  EXPECT_EQ(e->m_cursor, 4) << "after the second \u00e9";
+  // 30 characters of two bytes: the view scrolls, and starts on a character.
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "\u00e6";
+  e->setText(text.c_str());
+  ASSERT_GT(e->m_firstVisible, 0);
+  EXPECT_EQ(e->m_firstVisible % 2, 0);
+  for (UInt16 cursor = 0; cursor <= 60; cursor = UInt16(cursor + 2)) {
+    e->m_cursor = cursor;
+    e->updateScroll();
+    EXPECT_EQ(e->m_firstVisible % 2, 0) << "cursor " << cursor;
+  }
+  world.app.m_graphics->markAllDirty();
+  root->render(255);
+}
+
 }  // namespace

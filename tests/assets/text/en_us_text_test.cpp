@@ -36,7 +36,7 @@ const StringRule kRules[] = {
     // The texts of the title's buttons and of the popups' forms.
     {3001, 3007, kNoLimit}, {3020, 3022, kNoLimit}, {3030, 3034, kNoLimit}, {3040, 3042, kNoLimit},
     {3050, 3050, kNoLimit}, {3060, 3060, kNoLimit}, {3070, 3072, kNoLimit}, {3080, 3082, kNoLimit},
-    {3090, 3090, kNoLimit},
+    {3090, 3090, kNoLimit}, {3101, 3109, kNoLimit},
 };
 
 // The characters of a UTF-8 text, one string each.
