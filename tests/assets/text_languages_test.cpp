@@ -1,0 +1,335 @@
+// The game's texts in every language besides English, as the game reads
+// them from the built databases: each English string has its translation,
+// written with letters the glyph fonts can draw and keeping the tokens the
+// code fills in, and each fits the room of the screen that shows it,
+// measured with the game's own fonts, forms and gadgets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "KOR/vx_highscore_table.h"
+#include "KOR/vx_language.h"
+#include "KOR/vx_resource.h"
+#include "KOR/vx_resource_formats.h"
+#include "KOR/vx_resource_manager.h"
+#include "KOR/vx_resource_source_pdb.h"
+#include "VXF/gadgets/vxf_gadget_button.h"
+#include "VXF/gadgets/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_label.h"
+#include "VXF/vxf_font_manager.h"
+#include "tests/game/screens/screen_test_world.h"
+
+namespace {
+
+struct Language {
+  const char* tag;
+  UInt16 lcid;
+};
+
+// The languages of the language screen other than English.
+const Language kLanguages[] = {{"da-DK", 1030}, {"de-DE", 1031}, {"es-ES", 1034}, {"fr-FR", 1036},
+                               {"it-IT", 1040}, {"nl-NL", 1043}, {"nb-NO", 1044}, {"pt-PT", 2070},
+                               {"pt-BR", 1046}, {"fi-FI", 1035}, {"sv-SE", 1053}};
+const UInt16 kEnglish = 1033;
+
+struct CharacterLimit {
+  UInt16 first;
+  UInt16 last;
+  size_t characters;
+};
+
+// Texts the code copies into fixed room or that have no gadget of their own.
+const CharacterLimit kCharacterLimits[] = {
+    {900, 901, 255},   {1000, 1000, 99},  {1002, 1002, 11},  {1012, 1012, 9},    {2226, 2226, 32},
+    {2270, 2270, 99},  {2272, 2331, 99},  {2371, 2371, 39},  {2403, 2421, 100},  {2425, 2425, 100},
+    {2510, 2521, 99},  {2710, 2711, 10},  {2715, 2716, 10},  {2750, 2753, 14},   {2754, 2754, 100},
+};
+
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+std::string readSourceFile(const std::string& path) {
+  std::ifstream in(std::string(VX_TEST_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The string ids of the English source, in file order.
+std::vector<UInt16> englishIds() {
+  const std::string text = readSourceFile("assets/text/en-US.xml");
+  const std::string mark = "<string id=\"";
+  std::vector<UInt16> ids;
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+    ids.push_back(UInt16(std::atoi(text.c_str() + at + mark.size())));
+  return ids;
+}
+
+// The "#" tokens of a text ("#a", "#b" ...), in order.
+std::vector<std::string> tokens(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t at = text.find('#'); at != std::string::npos && at + 1 < text.size(); at = text.find('#', at + 1))
+    out.push_back(text.substr(at, 2));
+  return out;
+}
+
+// The string tables of the text database, one language at a time.
+class TextDatabase {
+ public:
+  TextDatabase() : m_source(new CVXResourceSourcePDB("QzmtText", vxFourCC("Qzmt"), vxFourCC("VRES"), 0)) {}
+
+  // Whether the database has a table of its own for the language (the
+  // lookup would quietly fall back to English otherwise).
+  bool hasLanguage(UInt16 lcid) {
+    std::unique_ptr<VXResource> res(m_source->getResource(vxResTypeStringHeader, 0));
+    VXStringTableHeader header;
+    if (!res || vxReadStringTableHeader(res->data(), res->size(), header) < 0) return false;
+    for (const VXStringTableEntry& e : header.entries)
+      if (e.language == lcid) return true;
+    return false;
+  }
+  bool select(UInt16 lcid) { return m_source->selectStringTable(lcid, 0) == vxErrNone; }
+  bool text(UInt16 id, std::string& out) {
+    std::unique_ptr<VXResource> res(m_source->findString(id));
+    if (!res) return false;
+    out = res->text();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<CVXResourceSourcePDB> m_source;
+};
+
+class TextLanguages : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VX_APP_DIR", (std::string(VX_TEST_BIN_DIR) + "/app").c_str(), 1);
+    std::string order = readSourceFile("assets/art/ui/glyph_order.txt");
+    while (!order.empty() && (order.back() == '\n' || order.back() == '\r')) order.pop_back();
+    for (const std::string& ch : characters(order)) m_glyphs.insert(ch);
+    m_glyphs.insert(" ");
+    ASSERT_GT(m_glyphs.size(), 78u);
+    m_ids = englishIds();
+    ASSERT_FALSE(m_ids.empty());
+  }
+  void TearDown() override { unsetenv("VX_APP_DIR"); }
+
+  std::set<std::string> m_glyphs;
+  std::vector<UInt16> m_ids;
+};
+
+}  // namespace
+
+TEST_F(TextLanguages, EveryEnglishStringIsTranslatedInDrawableLettersWithItsTokensAndWithinItsLimit) {
+  TextDatabase english;
+  ASSERT_TRUE(english.select(kEnglish));
+  TextDatabase db;
+  for (const Language& lang : kLanguages) {
+    SCOPED_TRACE(lang.tag);
+    ASSERT_TRUE(db.hasLanguage(lang.lcid)) << "no string table for LCID " << lang.lcid;
+    ASSERT_TRUE(db.select(lang.lcid));
+    for (UInt16 id : m_ids) {
+      std::string en;
+      std::string s;
+      ASSERT_TRUE(english.text(id, en)) << id;
+      if (!db.text(id, s) || s.empty()) {
+        ADD_FAILURE() << "string " << id << " is missing";
+        continue;
+      }
+      EXPECT_EQ(tokens(s), tokens(en)) << "string " << id << ": \"" << s << "\"";
+      // Texts the code continues (the version after 1000, the multiplier
+      // after a combo word) keep their closing space or letter.
+      EXPECT_EQ(s.back() == ' ', en.back() == ' ') << "string " << id << ": \"" << s << "\"";
+      for (const CharacterLimit& limit : kCharacterLimits)
+        if (id >= limit.first && id <= limit.last) {
+          EXPECT_LE(characters(s).size(), limit.characters) << "string " << id << ": \"" << s << "\"";
+        }
+      // 900 and 901 are score tables, read rather than drawn.
+      if (id == 900 || id == 901) {
+        VXHighscoreTable* table = vxNewHighscoreTableFromText(s.c_str(), UInt32(s.size()));
+        ASSERT_NE(table, nullptr) << id;
+        EXPECT_EQ(table->length, 5) << id;
+        vxFreeHighscoreTable(table);
+        continue;
+      }
+      for (const std::string& ch : characters(s))
+        EXPECT_TRUE(m_glyphs.count(ch)) << "string " << id << " uses \"" << ch << "\", which no font can draw";
+    }
+    // The language screen lists every language in its own words.
+    for (UInt16 id = 2510; id <= 2521; ++id) {
+      std::string en;
+      std::string s;
+      ASSERT_TRUE(english.text(id, en));
+      if (db.text(id, s)) {
+        EXPECT_EQ(s, en) << id;
+      }
+    }
+    // Combo words end in the multiplier's "x".
+    for (UInt16 id = 2750; id <= 2753; ++id) {
+      std::string s;
+      if (db.text(id, s) && s.size() >= 2) {
+        EXPECT_EQ(s.substr(s.size() - 2), " x") << id;
+      }
+    }
+  }
+}
+
+namespace {
+
+// One text shown in a popup: the form, then what the code puts into its
+// label 20 (0: the form's own text) and its title (0: the form's own).
+struct PopupText {
+  UInt16 form;
+  UInt16 label;
+  UInt16 title;
+};
+
+const PopupText kPopups[] = {
+    {1194, 800, 2235},  {1194, 801, 2235}, {1194, 802, 2235}, {1194, 2236, 2235}, {1194, 2237, 2235},
+    {1194, 2238, 2235}, {1194, 2239, 2235}, {1194, 2240, 2235}, {1130, 0, 0},   {1409, 0, 0},
+    {1090, 0, 0},       {1140, 0, 0},       {1240, 0, 0},       {1650, 0, 0},       {1550, 2762, 0},
+    {1550, 2763, 0},    {1600, 2768, 0},    {1600, 2769, 0},    {1600, 2772, 0},    {1601, 2767, 0},
+    {1601, 2770, 0},
+};
+
+// Texts drawn straight onto a screen, on one line of the font.
+struct LineText {
+  UInt16 id;
+  UInt16 font;
+  Int16 width;
+};
+
+// The score tables' headings span 876 pixels; the online heading is centred
+// at x 430.
+const LineText kLines[] = {{2006, 0, 876}, {2007, 0, 876}, {2761, 0, 860}};
+
+const Int16 kScreenWidth = 1024;
+const Int16 kScreenHeight = 768;
+
+bool inside(const VXRect& inner, const VXRect& outer) {
+  return inner.topLeft.x >= outer.topLeft.x && inner.topLeft.y >= outer.topLeft.y &&
+         inner.topLeft.x + inner.extent.x <= outer.topLeft.x + outer.extent.x &&
+         inner.topLeft.y + inner.extent.y <= outer.topLeft.y + outer.extent.y;
+}
+
+bool overlap(const VXRect& a, const VXRect& b) {
+  return a.topLeft.x < b.topLeft.x + b.extent.x && b.topLeft.x < a.topLeft.x + a.extent.x &&
+         a.topLeft.y < b.topLeft.y + b.extent.y && b.topLeft.y < a.topLeft.y + a.extent.y;
+}
+
+std::string describe(const VXRect& r) {
+  std::ostringstream s;
+  s << "(" << r.topLeft.x << "," << r.topLeft.y << " " << r.extent.x << "x" << r.extent.y << ")";
+  return s.str();
+}
+
+class TextLanguagesOnScreen : public ScreenTest {
+ protected:
+  TextLanguagesOnScreen() : ScreenTest("text_languages") {}
+
+  // The game brought up again in the language, as the language screen
+  // does it.
+  void restartIn(UInt16 lcid) {
+    vxSetLanguage(lcid);
+    app()->m_restartPending = 1;
+    world.frame();
+    ASSERT_TRUE(world.runPastLoadScreen());
+    ASSERT_NE(title(), nullptr);
+  }
+
+  // Every text gadget of the form lies inside the form (the screen for a
+  // full-screen form), a label no wider than it was given, buttons apart,
+  // and the title in its bar.
+  void expectTextsFit(CVXFForm* form, const std::string& what) {
+    const VXRect screen = {{0, 0}, {kScreenWidth, kScreenHeight}};
+    VXRect bounds = form->m_formRect;
+    if (bounds.extent.x == 0 || bounds.extent.y == 0) bounds = screen;
+    EXPECT_TRUE(inside(bounds, screen)) << what << ": the form " << describe(bounds) << " leaves the screen";
+    CVXFFontManager* fonts = form->m_fontManager;
+    ASSERT_NE(fonts, nullptr);
+    if (form->getTitle() && form->m_titleFontId != 0xFFFF) {
+      const Int16 width = Int16(fonts->textWidth(form->getTitle(), form->m_titleFontId, 0xFFFF));
+      EXPECT_LE(width, bounds.extent.x - 4 * fonts->textMargin())
+          << what << ": the title \"" << form->getTitle() << "\" is wider than its bar";
+    }
+    CVXFGadgetHandler* root = form->m_gadgetHandler;
+    ASSERT_NE(root, nullptr);
+    std::vector<std::pair<VXRect, UInt16>> buttons;
+    for (UInt16 i = 0; i < root->count(); ++i) {
+      const VXFGadgetNode* node = root->getNodeAt(i);
+      if (!node || !node->gadget) continue;
+      CVXFGadget* g = node->gadget;
+      const char* text = g->getText();
+      if (!text || !text[0]) continue;
+      auto* label = dynamic_cast<CVXFGadgetLabel*>(g);
+      auto* button = dynamic_cast<CVXFGadgetButton*>(g);
+      if (!label && !button) continue;
+      VXRect r;
+      g->getAbsoluteRect(&r);
+      EXPECT_TRUE(inside(r, bounds)) << what << ": gadget " << g->m_id << " " << describe(r) << " with \"" << text
+                                     << "\" leaves " << describe(bounds);
+      if (label && label->m_requestedWidth != 0xFFFF) {
+        EXPECT_LE(r.extent.x, Int16(label->m_requestedWidth))
+            << what << ": a word of \"" << text << "\" is wider than label " << g->m_id;
+      }
+      if (button) buttons.push_back({r, g->m_id});
+    }
+    for (size_t a = 0; a < buttons.size(); ++a)
+      for (size_t b = a + 1; b < buttons.size(); ++b)
+        EXPECT_FALSE(overlap(buttons[a].first, buttons[b].first))
+            << what << ": buttons " << buttons[a].second << " and " << buttons[b].second << " overlap";
+  }
+};
+
+}  // namespace
+
+TEST_F(TextLanguagesOnScreen, TheTitleAndEveryPopupFitTheirTextsInEveryLanguage) {
+  startGame();
+  TextDatabase db;
+  for (const Language& lang : kLanguages) {
+    SCOPED_TRACE(lang.tag);
+    restartIn(lang.lcid);
+    // The title shows the language's own text, so the language took.
+    ASSERT_TRUE(db.select(lang.lcid));
+    std::string classic;
+    ASSERT_TRUE(db.text(3001, classic));
+    CVXFGadget* first = title()->getGadget(1001);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->getText(), nullptr);
+    EXPECT_EQ(std::string(first->getText()), classic);
+    expectTextsFit(title(), "title");
+    for (const LineText& line : kLines) {
+      std::string text;
+      ASSERT_TRUE(db.text(line.id, text)) << line.id;
+      EXPECT_LE(Int16(title()->m_fontManager->textWidth(text.c_str(), line.font, 0xFFFF)), line.width)
+          << "string " << line.id << ": \"" << text << "\"";
+    }
+
+    for (const PopupText& p : kPopups) {
+      const std::string what = "form " + std::to_string(p.form) + " text " + std::to_string(p.label);
+      ASSERT_GE(app()->openScreen(CAppApplication::kAlertClass, p.form, 0), 0) << what;
+      CVXFForm* popup = handler()->findForm(p.form);
+      ASSERT_NE(popup, nullptr) << what;
+      if (p.title) popup->setTitleById(p.title);
+      if (p.label) popup->setGadgetValue(20, p.label);
+      expectTextsFit(popup, what);
+      handler()->closeFormsAbove(CAppTitleForm::kFormId, 0);
+      frames(2);
+    }
+  }
+}
