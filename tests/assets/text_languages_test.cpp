@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -252,6 +253,24 @@ class TextLanguagesOnScreen : public ScreenTest {
     ASSERT_NE(title(), nullptr);
   }
 
+  // A wrapped line never begins with the mark that closes the word before
+  // it (French sets a space before "!", "?", ":" and ";").
+  void expectNoLineStartsWithAMark(CVXFGadgetLabel* label, const std::string& what) {
+    static const char* const kMarks[] = {"!", "?", ":", ";", "»", "…"};
+    const char* text = label->getText();
+    const Int16 size = Int16(std::strlen(text));
+    for (Int16 start = 0; start < size;) {
+      const Int16 n = label->m_fontManager->lineLength(text, start, label->m_w, label->m_fontId, 0, nullptr);
+      if (n <= 0) break;
+      start = Int16(start + n);
+      while (start < size && (text[start] == ' ' || text[start] == '\n')) ++start;
+      if (start >= size) break;
+      for (const char* mark : kMarks)
+        EXPECT_NE(std::strncmp(text + start, mark, std::strlen(mark)), 0)
+            << what << ": a line of label " << label->m_id << " begins with \"" << mark << "\" in \"" << text << "\"";
+    }
+  }
+
   // Every text gadget of the form lies inside the form (the screen for a
   // full-screen form), a label no wider than it was given, buttons apart,
   // and the title in its bar.
@@ -287,6 +306,7 @@ class TextLanguagesOnScreen : public ScreenTest {
         EXPECT_LE(r.extent.x, Int16(label->m_requestedWidth))
             << what << ": a word of \"" << text << "\" is wider than label " << g->m_id;
       }
+      if (label) expectNoLineStartsWithAMark(label, what);
       if (button) buttons.push_back({r, g->m_id});
     }
     for (size_t a = 0; a < buttons.size(); ++a)
