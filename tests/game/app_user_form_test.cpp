@@ -132,13 +132,14 @@ TEST_F(AppUserFormTest, AParkedGameIsKeptPerModeUntilItIsTakenBack) {
 TEST_F(AppUserFormTest, WithoutACurrentUserNothingIsLoadedSavedOrParked) {
   app()->preferences()->setCurrentUser(-1);
   CAppUserForm* u = user();
+  const UInt32 forms = app()->formHandler()->formCount();
   EXPECT_EQ(u->saveUser(), vxErrFailed);
   EXPECT_EQ(u->loadUser(-1), vxErrFailed);
   EXPECT_EQ(u->loadUser(5), vxErrFailed);
   EXPECT_EQ(u->saveGameForMode(0), vxErrNone);
   EXPECT_FALSE(u->hasSavedGame(0));
   EXPECT_EQ(u->loadGameForMode(0, true), vxErrNone);
-  EXPECT_EQ(app()->formHandler()->formCount(), 1u);
+  EXPECT_EQ(app()->formHandler()->formCount(), forms) << "the screens stay as they were";
 }
 
 TEST_F(AppUserFormTest, ARenamedUserComesBackOnceUnderTheNewName) {

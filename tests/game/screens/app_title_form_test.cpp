@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "KOR/vx_data_node.h"
+#include "KOR/vx_sample.h"
+#include "KOR/vx_sound.h"
+#include "audio/au_audio_device.h"
 #include "VXF/vxf_audio_manager.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_system.h"
 #include "VXF/vxf_ui.h"
 #include "game/board/app_game_type.h"
+#include "support/audio_fake_device.h"
 #include "tests/game/screens/screen_test_world.h"
 
 namespace {
@@ -222,6 +226,51 @@ TEST_F(TitleFormTest, ATitleWithoutItsUserRecordDoesNotOpen) {
   ASSERT_TRUE(stack().empty());
   EXPECT_EQ(handler()->openForm(CAppTitleForm::kFormId, new CAppTitleForm(), 0), vxErrNoContext);
   EXPECT_TRUE(stack().empty());
+}
+
+// The sounds the fake device was asked to play, by sound id.
+std::vector<UInt16> playedSounds() {
+  std::vector<UInt16> ids;
+  if (!gAuTestFakeDevice || !gVXSoundTable) return ids;
+  for (const AuTestFakeDevice::Play& play : gAuTestFakeDevice->m_plays) {
+    for (UInt16 id = 4000; id < 4128; ++id) {
+      const VXSample* sample = gVXSoundTable[id - vxSoundFirstId];
+      if (sample && sample->m_data == play.sample) ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
+size_t countOf(const std::vector<UInt16>& ids, UInt16 id) {
+  size_t n = 0;
+  for (UInt16 i : ids) n += i == id ? 1 : 0;
+  return n;
+}
+
+TEST_F(TitleFormTest, TheMenuSoundsAsItComesUpAndClicksWhereverAButtonIs) {
+  auTestResetFakeDevice();
+  AuAudioDevice::setFactory(auTestFakeDeviceFactory);
+  startGame();
+  ASSERT_NE(gAuTestFakeDevice, nullptr);
+  ASSERT_FALSE(gAuTestFakeDevice->m_plays.empty());
+  EXPECT_EQ(playedSounds().front(), 4000) << "the title's music first";
+  EXPECT_EQ(gAuTestFakeDevice->m_plays.front().voice, 4);
+
+  ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+  EXPECT_EQ(countOf(playedSounds(), 4010), 5u) << "the first five buttons sound as they appear";
+
+  // Hidden buttons still click where they are; elsewhere nothing does.
+  VXFFormEvent restored = {vxfFormAfterRestore, 0, 0, nullptr};
+  title()->onFormEvent(&restored);
+  const VXRect r = rectOf(1001);
+  handler()->handlePen(vxPenDown, Int16(r.topLeft.x + r.extent.x / 2), Int16(r.topLeft.y + r.extent.y / 2), 0);
+  handler()->handlePen(vxPenUp, Int16(r.topLeft.x + r.extent.x / 2), Int16(r.topLeft.y + r.extent.y / 2), 0);
+  EXPECT_EQ(countOf(playedSounds(), 4011), 1u);
+  handler()->handlePen(vxPenDown, 512, 200, 0);
+  EXPECT_EQ(countOf(playedSounds(), 4011), 1u);
+  EXPECT_EQ(title()->m_state, UInt32(CAppTitleForm::kStateIdle)) << "a hidden button takes no press";
+  world.stop();
+  auTestResetFakeDevice();
 }
 
 TEST(TitleWebLink, OnlyAPlainHostMakesALink) {
