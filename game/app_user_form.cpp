@@ -244,35 +244,35 @@ VXStatus CAppUserForm::renameUser(Int16 userIndex, const char* name) {
   CAppPreferences* prefs = preferences();
   if (!prefs || !name) return vxErrFailed;
   std::snprintf(m_userName, sizeof m_userName, "%s", name);
-  char oldKey[CAppPreferences::kUserKeySize] = {};
-  prefs->getUserKey(userIndex, oldKey);
-  VXStatus status = vxErrFailed;
-  if (prefs->setUserName(userIndex, name)) {
-    // The record is stored under a key made from the name: without moving
-    // it, the old group would come back at the next start as a second user
-    // of the old name, and the parked games would be lost.
-    char newKey[CAppPreferences::kUserKeySize] = {};
-    prefs->getUserKey(userIndex, newKey);
-    NodePtr app(getAppDataNode());
-    NodePtr users(app ? app->openGroup(kUsersGroup, VXDataNode::kOpenOrCreate) : nullptr);
-    if (users && std::strcmp(oldKey, newKey) != 0) {
-      NodePtr taken(users->openGroup(newKey, VXDataNode::kOpenExisting));
-      NodePtr old(users->openGroup(oldKey, VXDataNode::kOpenExisting));
-      if (old && !taken) old->rename(newKey);
-    }
-    status = userIndex == prefs->getCurrentUser() ? saveUser() : VXStatus(vxErrNone);
-    if (userIndex != prefs->getCurrentUser() && users) {
-      NodePtr user(users->openGroup(newKey, VXDataNode::kOpenOrCreate));
-      if (user) {
-        user->setDirection(VXDataNode::kWrite);
-        char stored[CAppPreferences::kNameSize];
-        prefs->getUserName(userIndex, stored);
-        user->exchangeText(kNameKey, stored, "", kVersion);
-      }
-    }
-  }
+  const VXStatus status = renameStoredUser(prefs, userIndex, name);
   saveKeyStore(0);
   return status;
+}
+
+VXStatus CAppUserForm::renameStoredUser(CAppPreferences* prefs, Int16 userIndex, const char* name) {
+  char oldKey[CAppPreferences::kUserKeySize] = {};
+  char newKey[CAppPreferences::kUserKeySize] = {};
+  if (!prefs->getUserKey(userIndex, oldKey)) return vxErrFailed;
+  CAppPreferences::makeUserKey(name, newKey);
+  NodePtr app(getAppDataNode());
+  NodePtr users(app ? app->openGroup(kUsersGroup, VXDataNode::kOpenOrCreate) : nullptr);
+  if (!users) return vxErrFailed;
+  const bool keyChanges = std::strcmp(oldKey, newKey) != 0;
+  // Another player's record under the new key would be written over.
+  if (keyChanges && NodePtr(users->openGroup(newKey, VXDataNode::kOpenExisting))) return vxErrFailed;
+  if (!prefs->setUserName(userIndex, name)) return vxErrFailed;
+
+  // The record is stored under a key made from the name: left where it was,
+  // it would come back at the next start as a second player of the old
+  // name, and the parked games would be lost.
+  NodePtr user(users->openGroup(oldKey, VXDataNode::kOpenOrCreate));
+  if (!user) return vxErrFailed;
+  if (keyChanges) user->rename(newKey);
+  if (userIndex == prefs->getCurrentUser()) return saveUser();
+  char stored[CAppPreferences::kNameSize];
+  prefs->getUserName(userIndex, stored);
+  user->setDirection(VXDataNode::kWrite);
+  return user->exchangeText(kNameKey, stored, "", kVersion);
 }
 
 VXStatus CAppUserForm::saveGameForMode(Int32 mode) {

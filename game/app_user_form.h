@@ -50,8 +50,9 @@ class CAppUserForm : public CVXFForm {
   // Writes the current user's name, record and screens (not to disk): -1
   // without a current user or with an empty name.
   VXStatus saveUser();
-  // Renames the user in the list and saves under the new name, then writes
-  // the settings file; -1 when the list refused the name.
+  // Renames the user in the list and moves the stored record to the new
+  // name's key, then writes the settings file; -1 when the list refused the
+  // name or another player's record holds that key.
   VXStatus renameUser(Int16 userIndex, const char* name);
   // Parks the screens above this form as the game of that type and writes
   // the settings file; 0 without a current user.
@@ -113,6 +114,7 @@ class CAppUserForm : public CVXFForm {
   VXDataNode* openUserGroup(bool create);
   // Keeps a tampered record inside the values the game knows.
   void checkRecord();
+  VXStatus renameStoredUser(CAppPreferences* prefs, Int16 userIndex, const char* name);
   // Closes every other user form a restored stack brought back.
   void closeStrayUserForms();
 

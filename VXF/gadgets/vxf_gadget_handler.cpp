@@ -62,45 +62,6 @@ Int16 clampToInt16(Int32 v) {
   return Int16(v);
 }
 
-const VXFRecordLayout* recordLayoutFor(UInt32 type) {
-  switch (type) {
-    case vxfGadgetButton:
-      return &vxfButtonRecordLayout;
-    case vxfGadgetSliderbar:
-      return &vxfSliderRecordLayout;
-    case vxfGadgetLabel:
-      return &vxfLabelRecordLayout;
-    case vxfGadgetCheckbox:
-      return &vxfCheckboxRecordLayout;
-    case vxfGadgetTextEntry:
-      return &vxfTextEntryRecordLayout;
-    case vxfGadgetKeyboard:
-      return &vxfKeyboardRecordLayout;
-    case vxfGadgetGraphic:
-      return &vxfGraphicRecordLayout;
-    case vxfGadgetURL:
-      return &vxfURLRecordLayout;
-    case vxfGadgetList:
-      return &vxfListRecordLayout;
-    case vxfGadgetTimer:
-      return &vxfTimerRecordLayout;
-    case vxfGadgetScrollText:
-      return &vxfScrollTextRecordLayout;
-    case vxfGadgetTable:
-      return &vxfTableRecordLayout;
-    case vxfGadgetSpinner:
-      return &vxfSpinnerRecordLayout;
-    case vxfGadgetHandler:
-      return &vxfHandlerRecordLayout;
-    case vxfGadgetDivider:
-      return &vxfDividerRecordLayout;
-    case vxfGadgetAudioSliderbar:
-      return &vxfAudioSliderRecordLayout;
-    default:
-      return nullptr;
-  }
-}
-
 // The creators of the classes this framework has, by type code; the others
 // are skipped by their fixed record length.
 VXFGadgetCreator creatorFor(UInt32 type) {
@@ -592,8 +553,6 @@ void CVXFGadgetHandler::fillNextRowParams(VXFGadgetParams* params, UInt16 id, UI
   }
   params->vAnchor.position = m_tail ? Int16(m_tail->gadget->m_y + m_tail->gadget->m_h) : Int16(0);
 }
-
-const VXFRecordLayout* vxfGadgetRecordLayout(UInt32 type) { return recordLayoutFor(type); }
 
 UInt32 vxfCreateHandlerGadget(CVXFGadgetHandler* handler, VXByteReader& record, UInt16 padding,
                               UInt16 focusColour, UInt8 focusAlpha) {
@@ -1781,3 +1740,42 @@ const VXFRecordField kHandlerFields[] = {
 }  // namespace
 
 const VXFRecordLayout vxfHandlerRecordLayout = vxfRecordLayout("handler", vxfGadgetHandler, kHandlerFields);
+
+const VXFRecordLayout* vxfGadgetRecordLayout(UInt32 type) {
+  switch (type) {
+    case vxfGadgetButton:
+      return &vxfButtonRecordLayout;
+    case vxfGadgetSliderbar:
+      return &vxfSliderRecordLayout;
+    case vxfGadgetLabel:
+      return &vxfLabelRecordLayout;
+    case vxfGadgetCheckbox:
+      return &vxfCheckboxRecordLayout;
+    case vxfGadgetTextEntry:
+      return &vxfTextEntryRecordLayout;
+    case vxfGadgetKeyboard:
+      return &vxfKeyboardRecordLayout;
+    case vxfGadgetGraphic:
+      return &vxfGraphicRecordLayout;
+    case vxfGadgetURL:
+      return &vxfURLRecordLayout;
+    case vxfGadgetList:
+      return &vxfListRecordLayout;
+    case vxfGadgetTimer:
+      return &vxfTimerRecordLayout;
+    case vxfGadgetScrollText:
+      return &vxfScrollTextRecordLayout;
+    case vxfGadgetTable:
+      return &vxfTableRecordLayout;
+    case vxfGadgetSpinner:
+      return &vxfSpinnerRecordLayout;
+    case vxfGadgetHandler:
+      return &vxfHandlerRecordLayout;
+    case vxfGadgetDivider:
+      return &vxfDividerRecordLayout;
+    case vxfGadgetAudioSliderbar:
+      return &vxfAudioSliderRecordLayout;
+    default:
+      return nullptr;
+  }
+}

@@ -157,6 +157,35 @@ TEST_F(AppUserFormTest, ARenamedUserComesBackOnceUnderTheNewName) {
   EXPECT_TRUE(r->hasSavedGame(1)) << "the parked game moves with the user";
 }
 
+TEST_F(AppUserFormTest, ARenameOntoAnotherPlayersKeyIsRefusedAndTouchesNothing) {
+  CAppPreferences* prefs = app()->preferences();
+  Int16 bob = -1;
+  ASSERT_TRUE(prefs->addUser("Bob", &bob));
+  prefs->setCurrentUser(bob);
+  user()->m_seed = 11;
+  user()->saveUser();
+  prefs->setCurrentUser(0);
+  user()->m_seed = 22;
+  user()->saveUser();
+
+  EXPECT_EQ(user()->renameUser(0, "Bob"), vxErrFailed);
+  char name[32];
+  ASSERT_TRUE(prefs->getUserName(0, name));
+  EXPECT_STREQ(name, "USER");
+  // Renaming someone who is not current moves their record too.
+  EXPECT_EQ(user()->renameUser(bob, "Rob"), vxErrNone);
+  restart();
+  prefs = app()->preferences();
+  ASSERT_EQ(prefs->getNumUsers(), 2);
+  const Int16 rob = prefs->findUser("Rob");
+  ASSERT_GE(rob, 0);
+  EXPECT_EQ(prefs->findUser("Bob"), -1);
+  EXPECT_EQ(user()->m_seed, 22u) << "the current player kept their record";
+  prefs->setCurrentUser(rob);
+  EXPECT_EQ(user()->loadUser(rob), vxErrNone);
+  EXPECT_EQ(user()->m_seed, 11u) << "the renamed player kept theirs";
+}
+
 TEST_F(AppUserFormTest, TheBoardsReadAndCountIntoTheRecord) {
   CAppUserForm* u = user();
   u->setTrophy(7, 1);

@@ -298,18 +298,7 @@ bool rcParseNumber(const char* text, UInt32& out) {
 
 bool rcParseColour(const char* text, UInt32& out) {
   if (!text || text[0] != '#' || std::strlen(text) != 7) return false;
-  UInt32 v = 0;
-  for (int i = 1; i < 7; ++i) {
-    const char c = text[i];
-    const int digit = (c >= '0' && c <= '9') ? c - '0'
-                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                               : -1;
-    if (digit < 0) return false;
-    v = (v << 4) | UInt32(digit);
-  }
-  out = v;
-  return true;
+  return rcParseNumber((std::string("0x") + (text + 1)).c_str(), out);
 }
 
 std::vector<std::string> rcSplitList(const char* text) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "KOR/vx_app_config.h"
+#include "KOR/vx_blob.h"
 #include "KOR/vx_byte_writer.h"
+#include "KOR/vx_graphics.h"
+#include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_form.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
@@ -153,57 +158,120 @@ TEST_F(KeyboardTest, ThePenPressesAndReleasesKeys) {
   EXPECT_EQ(copy->m_keys[1].code, 'c');
 }
 
-// In a loaded form: a tap on a key types it into the text entry, with shift
-// turning the letter into a capital.
-TEST(KeyboardFormTest, TappedKeysReachTheTextEntry) {
-  VXTestFormWorld world;
-  world.app->m_metrics = new CVXFMetrics(world.app);
-  std::vector<Int16> values = {20};
-  LayoutTable table = {values.data(), UInt16(values.size())};
-  vxfSetLayoutTable(&table);
-  VXTestFormFields spec;
-  spec.gadgetCount = 2;
-  std::vector<UInt8> bytes = vxTestFormResource(spec);
-  VXByteWriter w;
-  GadgetHeader h;
-  h.id = 40;
-  h.type = vxfGadgetTextEntry;
-  writeGadgetHeader(w, h);
-  w.u16(0xFFFF);
-  w.u16(10);
-  w.u16(0);
-  for (int i = 0; i < 3; ++i) w.u16(0xFFFF);
-  w.u8(255);
-  for (int i = 0; i < 3; ++i) w.u16(0xFFFF);
-  w.u8(255);
-  w.u16(0xFFFF);
-  w.u8(vxfTextEntryLetters | vxfTextEntryLowerCase);
-  w.u16(0xFFFF);
-  h.id = 41;
-  writeKeyboardRecord(w, h, 3, 1, {{0, 0, 'a', 0}, {1, 0, 16, 0}, {2, 0, 'b', 0}});
-  bytes.insert(bytes.end(), w.data().begin(), w.data().end());
-  world.source->put(vxFourCC("vFRM"), 2000, bytes);
-  VXTestForm* form = new VXTestForm("f");
-  ASSERT_EQ(world.open(2000, form), vxErrNone);
-  CVXFGadgetHandler* root = form->m_gadgetHandler;
-  ASSERT_NE(root, nullptr);
-  EXPECT_NE(root->m_keyboard, nullptr);
-  VXRect keys = {{0, 0}, {0, 0}};
-  form->getGadgetRect(41, &keys);
-  const VXRect client = form->m_clientRect;
-  auto tap = [&](int column) {
+// A loaded form with a text entry (id 40, capacity 10) of the given flags
+// and font, and a keyboard (id 41) of one row of 20-pixel cells with the
+// given keys; tap(column) taps a key with the pen.
+class KeyboardFormTest : public ::testing::Test {
+ protected:
+  KeyboardFormTest() {
+    world.app->m_metrics = new CVXFMetrics(world.app);
+    vxfSetLayoutTable(&table);
+  }
+  ~KeyboardFormTest() override { vxfSetLayoutTable(nullptr); }
+
+  void open(UInt8 entryFlags, UInt16 fontId, const std::vector<Key>& keys) {
+    VXTestFormFields fields;
+    fields.gadgetCount = 2;
+    std::vector<UInt8> bytes = vxTestFormResource(fields);
+    VXByteWriter w;
+    GadgetHeader h;
+    h.id = 40;
+    h.type = vxfGadgetTextEntry;
+    writeGadgetHeader(w, h);
+    w.u16(0xFFFF);
+    w.u16(10);
+    w.u16(0);
+    for (int i = 0; i < 3; ++i) w.u16(0xFFFF);
+    w.u8(255);
+    for (int i = 0; i < 3; ++i) w.u16(0xFFFF);
+    w.u8(255);
+    w.u16(0xFFFF);
+    w.u8(entryFlags);
+    w.u16(fontId);
+    h.id = 41;
+    writeKeyboardRecord(w, h, UInt8(keys.size()), 1, keys);
+    bytes.insert(bytes.end(), w.data().begin(), w.data().end());
+    world.source->put(vxFourCC("vFRM"), 2000, bytes);
+    form = new VXTestForm("f");
+    ASSERT_EQ(world.open(2000, form), vxErrNone);
+    root = form->m_gadgetHandler;
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->m_keyboard, nullptr);
+  }
+
+  void tap(int column) {
+    VXRect keys = {{0, 0}, {0, 0}};
+    form->getGadgetRect(41, &keys);
+    const VXRect client = form->m_clientRect;
     const Int16 x = Int16(client.topLeft.x + keys.topLeft.x + 20 * column + 5);
     const Int16 y = Int16(client.topLeft.y + keys.topLeft.y + 5);
     form->handlePen(vxPenDown, x, y, 0);
     form->handlePen(vxPenUp, x, y, 0);
-  };
+  }
+
+  VXTestFormWorld world;
+  std::vector<Int16> values = {20};
+  LayoutTable table = {values.data(), UInt16(values.size())};
+  VXTestForm* form = nullptr;
+  CVXFGadgetHandler* root = nullptr;
+};
+
+// A tap on a key types it into the text entry, with shift turning the
+// letter into a capital.
+TEST_F(KeyboardFormTest, TappedKeysReachTheTextEntry) {
+  open(vxfTextEntryLetters | vxfTextEntryLowerCase, 0xFFFF, {{0, 0, 'a', 0}, {1, 0, 16, 0}, {2, 0, 'b', 0}});
   tap(0);
   tap(1);  // shift on
   tap(2);
   tap(1);  // shift off
   tap(0);
   EXPECT_STREQ(root->getGadgetText(40), "aBa");
-  vxfSetLayoutTable(nullptr);
+}
+
+// The application's font manager over a glyph font of 8 x 10 blobs from
+// 900 with a few accented letters, given back whatever a test's outcome.
+struct AccentedGlyphFont {
+  static constexpr UInt16 kFont = 900;
+
+  explicit AccentedGlyphFont(CVXFApplication* owner) : app(owner) {
+    static const char kOrder[] = "AZaz\u00c5\u00e5\u00e9";
+    gVXAppConfig.m_blobTableSize = 1800;
+    vxGraphicsInit();
+    for (UInt16 i = 0; i < 7; ++i) {
+      glyphs.emplace_back(new VXBlob());
+      glyphs.back()->m_valid = 1;
+      glyphs.back()->m_width = 8;
+      glyphs.back()->m_height = 10;
+      glyphs.back()->m_globalId = Int16(kFont + i);
+      vxEnterBlob(glyphs.back().get());
+    }
+    app->m_fontManager = new CVXFFontManager(app);
+    app->m_fontManager->init(kOrder);
+  }
+  ~AccentedGlyphFont() {
+    delete app->m_fontManager;
+    app->m_fontManager = nullptr;
+    for (const auto& glyph : glyphs) vxRemoveBlob(glyph.get());
+    vxResetGraphicsState();
+  }
+
+  CVXFApplication* app;
+  std::vector<std::unique_ptr<VXBlob>> glyphs;
+};
+
+// Keys of letters beyond ASCII (their codes are Latin-1) type the letter's
+// UTF-8 into an entry that takes what its font can draw; shift types the
+// key's own shifted letter.
+TEST_F(KeyboardFormTest, AccentedKeysTypeTheirLettersAsUtf8) {
+  AccentedGlyphFont font(world.app);
+  open(vxfTextEntryGlyphs, AccentedGlyphFont::kFont,
+       {{0, 0, 'z', 0}, {1, 0, 0xE5, 0xC5}, {2, 0, 16, 0}, {3, 0, 0xE9, 0}});
+  tap(3);
+  tap(1);
+  tap(2);  // shift on
+  tap(1);
+  tap(0);
+  EXPECT_STREQ(root->getGadgetText(40), "\u00e9\u00e5\u00c5Z") << "shift types the capital \u00c5 and maps z";
 }
 
 }  // namespace
