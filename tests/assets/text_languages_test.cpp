@@ -168,7 +168,10 @@ TEST_F(TextLanguages, EveryEnglishStringIsTranslatedInDrawableLettersWithItsToke
         vxFreeHighscoreTable(table);
         continue;
       }
-      for (const std::string& ch : characters(s))
+      // The tokens are replaced before the text is drawn.
+      std::string drawn = s;
+      for (size_t at = drawn.find('#'); at != std::string::npos; at = drawn.find('#')) drawn.erase(at, 2);
+      for (const std::string& ch : characters(drawn))
         EXPECT_TRUE(m_glyphs.count(ch)) << "string " << id << " uses \"" << ch << "\", which no font can draw";
     }
     // The language screen lists every language in its own words.
