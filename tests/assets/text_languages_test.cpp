@@ -21,9 +21,13 @@
 #include "KOR/vx_resource_manager.h"
 #include "KOR/vx_resource_source_pdb.h"
 #include "VXF/gadgets/vxf_gadget_button.h"
+#include "VXF/gadgets/vxf_gadget_checkbox.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
 #include "VXF/gadgets/vxf_gadget_label.h"
+#include "VXF/vxf_application.h"
 #include "VXF/vxf_font_manager.h"
+#include "VXF/vxf_layout_table.h"
+#include "game/app_layout_table.h"
 #include "tests/game/screens/screen_test_world.h"
 
 namespace {
@@ -195,20 +199,42 @@ TEST_F(TextLanguages, EveryEnglishStringIsTranslatedInDrawableLettersWithItsToke
 
 namespace {
 
-// One text shown in a popup: the form, then what the code puts into its
-// label 20 (0: the form's own text) and its title (0: the form's own).
-struct PopupText {
+// One look of a screen: its class and form, then up to two texts the code
+// puts into its gadgets (gadget, string id; 0: the form's own) and its
+// title (0: the form's own).
+struct ScreenText {
+  const char* screenClass;
   UInt16 form;
-  UInt16 label;
+  UInt16 gadget;
+  UInt16 text;
+  UInt16 gadget2;
+  UInt16 text2;
   UInt16 title;
 };
 
-const PopupText kPopups[] = {
-    {1194, 800, 2235},  {1194, 801, 2235}, {1194, 802, 2235}, {1194, 2236, 2235}, {1194, 2237, 2235},
-    {1194, 2238, 2235}, {1194, 2239, 2235}, {1194, 2240, 2235}, {1130, 0, 0},   {1409, 0, 0},
-    {1090, 0, 0},       {1140, 0, 0},       {1240, 0, 0},       {1650, 0, 0},       {1550, 2762, 0},
-    {1550, 2763, 0},    {1600, 2768, 0},    {1600, 2769, 0},    {1600, 2772, 0},    {1601, 2767, 0},
-    {1601, 2770, 0},
+const char* const kAlert = CAppApplication::kAlertClass;
+// The tutorial's page opens only over a game: its form is laid out as a
+// plain form.
+const char* const kPlainForm = nullptr;
+
+const ScreenText kScreens[] = {
+    // The message popup with each text it is opened with.
+    {kAlert, 1194, 20, 800, 0, 0, 2235}, {kAlert, 1194, 20, 801, 0, 0, 2235}, {kAlert, 1194, 20, 802, 0, 0, 2235},
+    {kAlert, 1194, 20, 2236, 0, 0, 2235}, {kAlert, 1194, 20, 2237, 0, 0, 2235}, {kAlert, 1194, 20, 2238, 0, 0, 2235},
+    {kAlert, 1194, 20, 2239, 0, 0, 2235}, {kAlert, 1194, 20, 2240, 0, 0, 2235},
+    // The other popups.
+    {kAlert, 1130, 0, 0, 0, 0, 0}, {kAlert, 1409, 0, 0, 0, 0, 0}, {kAlert, 1090, 0, 0, 0, 0, 0},
+    {kAlert, 1140, 0, 0, 0, 0, 0}, {kAlert, 1240, 0, 0, 0, 0, 0}, {kAlert, 1650, 0, 0, 0, 0, 0},
+    {kAlert, 1550, 20, 2762, 0, 0, 0}, {kAlert, 1550, 20, 2763, 0, 0, 0}, {kAlert, 1600, 20, 2768, 0, 0, 0},
+    {kAlert, 1600, 20, 2769, 0, 0, 0}, {kAlert, 1600, 20, 2772, 0, 0, 0}, {kAlert, 1601, 20, 2767, 0, 0, 0},
+    {kAlert, 1601, 20, 2770, 0, 0, 0},
+    // The tutorial's opening and closing pages.
+    {kPlainForm, 1180, 1185, 2400, 1184, 2401, 0}, {kPlainForm, 1180, 1185, 2420, 1184, 2421, 0},
+    // The user screens, the options, about and language screens.
+    {CAppApplication::kSelectUserClass, 1191, 0, 0, 0, 0, 0}, {"frmrenusr", 1192, 0, 0, 0, 0, 0},
+    {"frmdelusr", 1193, 0, 0, 0, 0, 0}, {"frmnewusr", 1195, 0, 0, 0, 0, 0},
+    {CAppApplication::kSoundSettingsClass, 1040, 0, 0, 0, 0, 0}, {CAppApplication::kAboutClass, 1100, 0, 0, 0, 0, 0},
+    {CAppApplication::kLanguageClass, 1300, 0, 0, 0, 0, 0},
 };
 
 // Texts drawn straight onto a screen, on one line of the font.
@@ -221,6 +247,12 @@ struct LineText {
 // The score tables' headings span 876 pixels; the online heading is centred
 // at x 430.
 const LineText kLines[] = {{2006, 0, 876}, {2007, 0, 876}, {2761, 0, 860}};
+
+// The tutorial's hints and the mini game's teaching text, wrapped in the
+// message box of the game screens in font 809.
+const UInt16 kMessageBoxTexts[] = {2403, 2404, 2405, 2406, 2407, 2408, 2409, 2410, 2411, 2412,
+                                   2413, 2414, 2415, 2416, 2417, 2418, 2419, 2425, 2754};
+const UInt16 kMessageFont = 809;
 
 const Int16 kScreenWidth = 1024;
 const Int16 kScreenHeight = 768;
@@ -289,22 +321,36 @@ class TextLanguagesOnScreen : public ScreenTest {
       EXPECT_LE(width, bounds.extent.x - 4 * fonts->textMargin())
           << what << ": the title \"" << form->getTitle() << "\" is wider than its bar";
     }
-    CVXFGadgetHandler* root = form->m_gadgetHandler;
-    ASSERT_NE(root, nullptr);
+    ASSERT_NE(form->m_gadgetHandler, nullptr);
+    expectGadgetsFit(form->m_gadgetHandler, bounds, true, what);
+  }
+
+  // The text gadgets of one handler inside bounds; the content of a nested
+  // handler only across, as it may scroll.
+  void expectGadgetsFit(CVXFGadgetHandler* handler, const VXRect& bounds, bool upright, const std::string& what) {
     std::vector<std::pair<VXRect, UInt16>> buttons;
-    for (UInt16 i = 0; i < root->count(); ++i) {
-      const VXFGadgetNode* node = root->getNodeAt(i);
+    for (UInt16 i = 0; i < handler->count(); ++i) {
+      const VXFGadgetNode* node = handler->getNodeAt(i);
       if (!node || !node->gadget) continue;
       CVXFGadget* g = node->gadget;
+      VXRect r;
+      g->getAbsoluteRect(&r);
+      if (auto* nested = dynamic_cast<CVXFGadgetHandler*>(g)) {
+        expectGadgetsFit(nested, r, false, what);
+        continue;
+      }
       const char* text = g->getText();
       if (!text || !text[0]) continue;
       auto* label = dynamic_cast<CVXFGadgetLabel*>(g);
       auto* button = dynamic_cast<CVXFGadgetButton*>(g);
-      if (!label && !button) continue;
-      VXRect r;
-      g->getAbsoluteRect(&r);
-      EXPECT_TRUE(inside(r, bounds)) << what << ": gadget " << g->m_id << " " << describe(r) << " with \"" << text
-                                     << "\" leaves " << describe(bounds);
+      if (!label && !button && !dynamic_cast<CVXFGadgetCheckbox*>(g)) continue;
+      VXRect room = bounds;
+      if (!upright) {
+        room.topLeft.y = r.topLeft.y;
+        room.extent.y = r.extent.y;
+      }
+      EXPECT_TRUE(inside(r, room)) << what << ": gadget " << g->m_id << " " << describe(r) << " with \"" << text
+                                   << "\" leaves " << describe(bounds);
       if (label && label->m_requestedWidth != 0xFFFF) {
         EXPECT_LE(r.extent.x, Int16(label->m_requestedWidth))
             << what << ": a word of \"" << text << "\" is wider than label " << g->m_id;
@@ -321,7 +367,7 @@ class TextLanguagesOnScreen : public ScreenTest {
 
 }  // namespace
 
-TEST_F(TextLanguagesOnScreen, TheTitleAndEveryPopupFitTheirTextsInEveryLanguage) {
+TEST_F(TextLanguagesOnScreen, EveryScreenFitsItsTextsInEveryLanguage) {
   startGame();
   TextDatabase db;
   for (const Language& lang : kLanguages) {
@@ -343,14 +389,31 @@ TEST_F(TextLanguagesOnScreen, TheTitleAndEveryPopupFitTheirTextsInEveryLanguage)
           << "string " << line.id << ": \"" << text << "\"";
     }
 
-    for (const PopupText& p : kPopups) {
-      const std::string what = "form " + std::to_string(p.form) + " text " + std::to_string(p.label);
-      ASSERT_GE(app()->openScreen(CAppApplication::kAlertClass, p.form, 0), 0) << what;
-      CVXFForm* popup = handler()->findForm(p.form);
-      ASSERT_NE(popup, nullptr) << what;
-      if (p.title) popup->setTitleById(p.title);
-      if (p.label) popup->setGadgetValue(20, p.label);
-      expectTextsFit(popup, what);
+    const Int16 boxWidth = vxfLayoutValue(appLayoutMessageTextWidth);
+    const Int16 boxHeight = vxfLayoutValue(appLayoutMessageTextHeight);
+    ASSERT_GT(boxWidth, 0);
+    for (UInt16 id : kMessageBoxTexts) {
+      std::string text;
+      ASSERT_TRUE(db.text(id, text)) << id;
+      VXRect size = {{0, 0}, {0, 0}};
+      UInt16 longest = 0;
+      title()->m_fontManager->measureWrapped(text.c_str(), kMessageFont, boxWidth, &size, &longest, nullptr, 0xFFFF);
+      EXPECT_LE(size.extent.x, boxWidth) << "string " << id << ": \"" << text << "\"";
+      EXPECT_LE(size.extent.y, boxHeight) << "string " << id << " needs more lines than the message box has: \""
+                                          << text << "\"";
+    }
+
+    for (const ScreenText& t : kScreens) {
+      const std::string what = "form " + std::to_string(t.form) + " text " + std::to_string(t.text);
+      const VXStatus opened = t.screenClass ? app()->openScreen(t.screenClass, t.form, 0)
+                                            : handler()->openForm(t.form, new CVXFForm(), 0);
+      ASSERT_GE(opened, 0) << what;
+      CVXFForm* form = handler()->findForm(t.form);
+      ASSERT_NE(form, nullptr) << what;
+      if (t.title) form->setTitleById(t.title);
+      if (t.gadget) form->setGadgetValue(t.gadget, t.text);
+      if (t.gadget2) form->setGadgetValue(t.gadget2, t.text2);
+      expectTextsFit(form, what);
       handler()->closeFormsAbove(CAppTitleForm::kFormId, 0);
       frames(2);
     }
