@@ -28,6 +28,8 @@
 #include "VXF/vxf_font_manager.h"
 #include "VXF/vxf_layout_table.h"
 #include "game/app_layout_table.h"
+#include "game/screens/app_leaderboard_form.h"
+#include "game/screens/app_trophy_room_form.h"
 #include "tests/game/screens/screen_test_world.h"
 
 namespace {
@@ -235,6 +237,9 @@ const ScreenText kScreens[] = {
     {"frmdelusr", 1193, 0, 0, 0, 0, 0}, {"frmnewusr", 1195, 0, 0, 0, 0, 0},
     {CAppApplication::kSoundSettingsClass, 1040, 0, 0, 0, 0, 0}, {CAppApplication::kAboutClass, 1100, 0, 0, 0, 0, 0},
     {CAppApplication::kLanguageClass, 1300, 0, 0, 0, 0, 0},
+    {CAppApplication::kScoreEntryClass, 1020, 0, 0, 0, 0, 0}, {"frmctrl", 1060, 0, 0, 0, 0, 0},
+    {CAppTrophyRoomForm::kClassName, 1400, 0, 0, 0, 0, 0}, {CAppLeaderboardForm::kClassName, 1405, 0, 0, 0, 0, 0},
+    {kPlainForm, 1011, 0, 0, 0, 0, 0}, {kPlainForm, 1013, 0, 0, 0, 0, 0},
 };
 
 // Texts drawn straight onto a screen, on one line of the font.
