@@ -29,6 +29,7 @@
 #include "VXF/vxf_layout_table.h"
 #include "game/app_layout_table.h"
 #include "game/screens/app_leaderboard_form.h"
+#include "game/screens/app_screen_parts.h"
 #include "game/screens/app_trophy_room_form.h"
 #include "tests/game/screens/screen_test_world.h"
 
@@ -254,7 +255,8 @@ struct LineText {
 const LineText kLines[] = {{2006, 0, 876}, {2007, 0, 876}, {2761, 0, 860}};
 
 // The tutorial's hints and the mini game's teaching text, wrapped in the
-// message box of the game screens in font 809.
+// message box of the game screens in font 809, the font of the trophy
+// alert's names too.
 const UInt16 kMessageBoxTexts[] = {2403, 2404, 2405, 2406, 2407, 2408, 2409, 2410, 2411, 2412,
                                    2413, 2414, 2415, 2416, 2417, 2418, 2419, 2425, 2754};
 const UInt16 kMessageFont = 809;
@@ -330,8 +332,8 @@ class TextLanguagesOnScreen : public ScreenTest {
     expectGadgetsFit(form->m_gadgetHandler, bounds, true, what);
   }
 
-  // The text gadgets of one handler inside bounds; the content of a nested
-  // handler only across, as it may scroll.
+  // The text gadgets of one handler inside bounds; the content of a
+  // scrolling handler only across.
   void expectGadgetsFit(CVXFGadgetHandler* handler, const VXRect& bounds, bool upright, const std::string& what) {
     std::vector<std::pair<VXRect, UInt16>> buttons;
     for (UInt16 i = 0; i < handler->count(); ++i) {
@@ -341,7 +343,7 @@ class TextLanguagesOnScreen : public ScreenTest {
       VXRect r;
       g->getAbsoluteRect(&r);
       if (auto* nested = dynamic_cast<CVXFGadgetHandler*>(g)) {
-        expectGadgetsFit(nested, r, false, what);
+        expectGadgetsFit(nested, r, nested->m_scrolling == 0, what);
         continue;
       }
       const char* text = g->getText();
@@ -408,6 +410,24 @@ TEST_F(TextLanguagesOnScreen, EveryScreenFitsItsTextsInEveryLanguage) {
                                           << text << "\"";
     }
 
+    // The trophy alert: its title on one line, each trophy's name in the
+    // block beside the picture, inside the box.
+    const Int16 alertWidth = vxfLayoutValue(appLayoutAlertTextWidth);
+    const Int16 nameHeight = Int16(vxfLayoutValue(appLayoutAlertHeight) - vxfLayoutValue(appLayoutAlertTextY));
+    ASSERT_GT(alertWidth, 0);
+    std::string alertTitle;
+    ASSERT_TRUE(db.text(2270, alertTitle));
+    EXPECT_LE(Int16(title()->m_fontManager->textWidth(alertTitle.c_str(), 0, 0xFFFF)), alertWidth) << alertTitle;
+    for (UInt16 id = 2272; id <= 2330; id = UInt16(id + 2)) {
+      std::string name;
+      ASSERT_TRUE(db.text(id, name)) << id;
+      VXRect size = {{0, 0}, {0, 0}};
+      UInt16 longest = 0;
+      title()->m_fontManager->measureWrapped(name.c_str(), kMessageFont, alertWidth, &size, &longest, nullptr, 0xFFFF);
+      EXPECT_LE(size.extent.x, alertWidth) << "string " << id << ": \"" << name << "\"";
+      EXPECT_LE(size.extent.y, nameHeight) << "string " << id << " leaves the trophy alert: \"" << name << "\"";
+    }
+
     for (const ScreenText& t : kScreens) {
       const std::string what = "form " + std::to_string(t.form) + " text " + std::to_string(t.text);
       const VXStatus opened = t.screenClass ? app()->openScreen(t.screenClass, t.form, 0)
@@ -422,5 +442,24 @@ TEST_F(TextLanguagesOnScreen, EveryScreenFitsItsTextsInEveryLanguage) {
       handler()->closeFormsAbove(CAppTitleForm::kFormId, 0);
       frames(2);
     }
+
+    // Each trophy the room shows, its name and description in the pane.
+    ASSERT_GE(app()->openScreen(CAppTrophyRoomForm::kClassName, CAppTrophyRoomForm::kFormId, 0), 0);
+    auto* room = dynamic_cast<CAppTrophyRoomForm*>(handler()->findForm(CAppTrophyRoomForm::kFormId));
+    ASSERT_NE(room, nullptr);
+    CVXFGadgetHandler* grid = appNestedHandler(room, 1700);
+    ASSERT_NE(grid, nullptr);
+    for (UInt16 i = 0; i < CAppTrophyRoomForm::kTrophies; ++i) {
+      if (!CAppTrophyRoomForm::isShown(i)) continue;
+      CVXFGadget* button = grid->getGadget(UInt16(CAppTrophyRoomForm::kFirstButton + i));
+      ASSERT_NE(button, nullptr) << i;
+      VXRect r;
+      button->getAbsoluteRect(&r);
+      const VXFPenEvent tap = {vxPenUp, Int16(r.topLeft.x + r.extent.x / 2), Int16(r.topLeft.y + r.extent.y / 2), 0};
+      room->onPen(&tap);
+      expectTextsFit(room, "trophy " + std::to_string(i));
+    }
+    handler()->closeFormsAbove(CAppTitleForm::kFormId, 0);
+    frames(2);
   }
 }
