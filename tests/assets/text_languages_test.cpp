@@ -20,6 +20,7 @@
 #include "KOR/vx_resource_formats.h"
 #include "KOR/vx_resource_manager.h"
 #include "KOR/vx_resource_source_pdb.h"
+#include "KOR/vx_text.h"
 #include "VXF/gadgets/vxf_gadget_button.h"
 #include "VXF/gadgets/vxf_gadget_checkbox.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
@@ -59,14 +60,14 @@ const CharacterLimit kCharacterLimits[] = {
     {2510, 2521, 99},  {2710, 2711, 10},  {2715, 2716, 10},  {2750, 2753, 14},   {2754, 2754, 100},
 };
 
-// The characters of a UTF-8 text, one string each.
+// The characters of a UTF-8 text as the fonts step through it, one string
+// each (a malformed byte is a character of its own, which no font draws).
 std::vector<std::string> characters(const std::string& text) {
   std::vector<std::string> out;
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    out.push_back(text.substr(i, n));
-    i += n;
+  for (UInt32 i = 0; i < text.size();) {
+    const UInt32 next = vxUtf8Next(text.c_str(), i);
+    out.push_back(text.substr(i, next - i));
+    i = next;
   }
   return out;
 }
