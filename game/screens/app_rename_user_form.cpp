@@ -1,8 +1,5 @@
 #include "game/screens/app_rename_user_form.h"
 
-#include <memory>
-
-#include "KOR/vx_data_node.h"
 #include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/vxf_system.h"
 #include "game/app_application.h"
@@ -72,18 +69,6 @@ void CAppRenameUserForm::rename() {
     m_app->setPendingMessage(refused);
     return;
   }
-  char oldKey[CAppPreferences::kUserKeySize];
-  if (!prefs->getUserKey(m_userIndex, oldKey)) return;
-  char newKey[CAppPreferences::kUserKeySize];
-  CAppPreferences::makeUserKey(name, newKey);
-
-  std::unique_ptr<VXDataNode> app(getAppDataNode());
-  std::unique_ptr<VXDataNode> users(app ? app->openGroup("users", VXDataNode::kOpenExisting) : nullptr);
-  std::unique_ptr<VXDataNode> group(users ? users->openGroup(oldKey, VXDataNode::kOpenExisting) : nullptr);
-  if (group) {
-    group->rename(newKey);
-    group->setDirection(VXDataNode::kWrite);
-    group->exchangeText("name", name, "", 0);
-  }
+  // The stored record moves to the new name's key with it.
   user->renameUser(m_userIndex, name);
 }
