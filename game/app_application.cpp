@@ -24,6 +24,10 @@
 #include "game/board/app_values.h"
 #include "game/screens/app_alert_form.h"
 #include "game/screens/app_fade_form.h"
+#include "game/screens/app_game_form.h"
+#include "game/screens/app_level_up_form.h"
+#include "game/screens/app_mini_game_form.h"
+#include "game/screens/app_tutorial_form.h"
 #include "game/screens/app_load_screen.h"
 #include "game/screens/app_title_form.h"
 
@@ -114,6 +118,10 @@ const AppScreenClass kScreenClasses[] = {
     {CAppApplication::kTitleClass, makeForm<CAppTitleForm>, true},
     {CAppApplication::kAlertClass, makeForm<CAppAlertForm>, false},
     {"frmfade", makeForm<CAppFadeForm>, false},
+    {CAppApplication::kGameClass, makeForm<CAppGameForm>, true},
+    {CAppApplication::kLevelUpClass, makeForm<CAppLevelUpForm>, true},
+    {CAppApplication::kTutorialClass, makeForm<CAppTutorialForm>, true},
+    {CAppApplication::kMiniGameClass, makeForm<CAppMiniGameForm>, true},
 };
 
 }  // namespace

@@ -1,0 +1,176 @@
+// A game in play: the game started in this process as the program starts it
+// (a surfaceless GL context of the screen's size on the software renderer),
+// past the load screen, then a standard game with the full board, the sky,
+// its twinkles or shooting star and the effects, the character hopping every
+// few frames as a player would and the levels, level-ups and game overs
+// taken as they come. Prints the processor time per frame (median, 99th
+// percentile and worst of the run; the renderer's threads included), then
+// the processor time per second of the game waiting under the pause popup,
+// and the process's memory.
+//   play_bench [application folder] [frames]   (default: ../bin/app beside this program, 3000)
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KOR/vx_app_config.h"
+#include "KOR/vx_random.h"
+#include "KOR/vx_startup.h"
+#include "VXF/vxf_entry.h"
+#include "VXF/vxf_form_handler.h"
+#include "game/app_application.h"
+#include "game/app_user_form.h"
+#include "game/board/app_game_type.h"
+#include "game/screens/app_game_form.h"
+#include "game/screens/app_level_up_form.h"
+#include "platform/vx_gl_context_surfaceless.h"
+
+namespace {
+
+const int kScreenWidth = 1024;
+const int kScreenHeight = 768;
+const int kMovePeriod = 12;  // frames between hops
+const auto kFrameSleep = std::chrono::milliseconds(20);
+
+double processSeconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+long memoryKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, std::strlen(field), field) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
+  }
+  return -1;
+}
+
+std::string copyFolder(const std::string& from) {
+  char pattern[] = "/tmp/play_bench.XXXXXX";
+  if (!mkdtemp(pattern)) return "";
+  const std::string command = "cp '" + from + "'/* '" + pattern + "'/";
+  if (std::system(command.c_str()) != 0) return "";
+  return pattern;
+}
+
+CAppApplication* application() { return static_cast<CAppApplication*>(vxfGetApplication()); }
+
+void newGame(CAppApplication* app) {
+  CAppUserForm* user = app->userForm();
+  user->m_runTutorial = 0;
+  user->m_gameType = appGameStandard;
+  app->formHandler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+  app->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0);
+}
+
+// Keeps the game going as a player would: hops mostly up the board, the
+// level-up screen's button once it shows, a new game after a game over.
+void play(CAppApplication* app, int frame) {
+  CVXFFormHandler* handler = app->formHandler();
+  CVXFForm* top = handler->topForm();
+  if (auto* game = dynamic_cast<CAppGameForm*>(top)) {
+    if (frame % kMovePeriod == 0) {
+      static const UInt32 kDirections[] = {0, 0, 0, 1, 7, 2, 6};
+      game->moveCharacter(kDirections[vxRandom(7)]);
+    }
+  } else if (auto* levelUp = dynamic_cast<CAppLevelUpForm*>(top)) {
+    if (levelUp->m_formId == CAppLevelUpForm::kLevelUpFormId && levelUp->m_state == CAppLevelUpForm::kStateIdle)
+      levelUp->close();
+    else if (levelUp->m_formId == CAppLevelUpForm::kGameOverFormId)
+      newGame(app);
+  } else if (top && top->m_formId != CAppGameForm::kFormId && top->m_formId != 1012 && top->m_formId != 1180) {
+    newGame(app);
+  }
+  // Input keeps the frames at the fast pace.
+  app->m_fastFrameCount = 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string source = argc > 1 ? argv[1] : std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/')) + "/../bin/app";
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 3000;
+  const std::string folder = copyFolder(source);
+  if (folder.empty()) {
+    std::fprintf(stderr, "no application folder at %s\n", source.c_str());
+    return 1;
+  }
+  setenv("VX_APP_DIR", folder.c_str(), 1);
+  if (vxGlSurfacelessOpen(kScreenWidth, kScreenHeight) != 0) {
+    std::fprintf(stderr, "no surfaceless GL context\n");
+    return 1;
+  }
+  vxResetAppConfig();
+  vxResetStartupState();
+  vxfConfigure(&gVXAppConfig);
+  for (UInt16 phase = 0; phase < 10; ++phase) {
+    if (vxStartupPhase(phase) < 0) {
+      std::fprintf(stderr, "start-up phase %u failed\n", unsigned(phase));
+      return 1;
+    }
+  }
+  for (int i = 0; i < 2000 && application() && application()->m_loadScreen; ++i) {
+    vxfFrame();
+    std::this_thread::sleep_for(kFrameSleep);
+  }
+  CAppApplication* app = application();
+  if (!app || app->m_loadScreen) return 1;
+  newGame(app);
+
+  std::vector<double> times;
+  times.reserve(size_t(frames));
+  double last = processSeconds();
+  for (int frame = 0; frame < frames; ++frame) {
+    play(app, frame);
+    vxfFrame();
+    std::this_thread::sleep_for(kFrameSleep);
+    // The renderer's threads finish a frame after the call returns, so a
+    // frame's time runs to the start of the next one.
+    const double now = processSeconds();
+    times.push_back((now - last) * 1000.0);
+    last = now;
+  }
+  std::vector<double> sorted = times;
+  std::sort(sorted.begin(), sorted.end());
+  std::printf("game in play: %d frames, processor time per frame: median %.2f ms, 99th percentile %.2f ms, "
+              "worst %.2f ms\n",
+              frames, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+
+  // The game waiting under the pause popup, without input.
+  newGame(app);
+  for (int i = 0; i < 5; ++i) {
+    vxfFrame();
+    std::this_thread::sleep_for(kFrameSleep);
+  }
+  if (auto* game = dynamic_cast<CAppGameForm*>(app->formHandler()->findForm(CAppGameForm::kFormId))) game->openPause();
+  for (int i = 0; i < 100; ++i) {
+    vxfFrame();
+    std::this_thread::sleep_for(kFrameSleep);
+  }
+  const double idleStart = processSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < 150; ++i) {
+    vxfFrame();
+    std::this_thread::sleep_for(kFrameSleep);
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("paused game, no input: %.1f ms of processor time per second\n",
+              (processSeconds() - idleStart) * 1000.0 / wall);
+  std::printf("memory %ld KiB (peak %ld KiB)\n", memoryKiB("VmRSS"), memoryKiB("VmHWM"));
+  vxShutdown();
+  vxGlSurfacelessClose();
+  const std::string command = "rm -rf '" + folder + "'";
+  return std::system(command.c_str()) == 0 ? 0 : 1;
+}

@@ -1,0 +1,213 @@
+#include "game/screens/app_game_form.h"
+
+#include <gtest/gtest.h>
+
+#include "VXF/vxf_form.h"
+#include "game/app_stats_block.h"
+#include "game/board/app_board.h"
+#include "game/board/app_game_type.h"
+#include "game/screens/app_alert_form.h"
+#include "tests/game/screens/screen_test_world.h"
+
+namespace {
+
+class GameFormTest : public ScreenTest {
+ protected:
+  GameFormTest() : ScreenTest("game") {}
+
+  // A game of that type opened straight over the user form and run to its
+  // first level.
+  CAppGameForm* openGame(Int32 type) {
+    user()->m_runTutorial = 0;
+    user()->m_gameType = type;
+    handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+    EXPECT_GE(app()->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0), 0);
+    frames(3);
+    return game();
+  }
+  CAppGameForm* game() { return dynamic_cast<CAppGameForm*>(handler()->findForm(CAppGameForm::kFormId)); }
+};
+
+TEST(GameFormFacing, TapAnglesMapToFacings) {
+  // The character's picture is 100 x 100 at (200, 300): its centre is (250, 350).
+  const struct {
+    Int16 x, y;
+    UInt8 facing;
+  } cases[] = {
+      {250, 350, 6},  // on the centre: no angle at all
+      {400, 350, 2},  // right: up the board
+      {250, 200, 0},  // above
+      {250, 500, 4},  // below
+      {100, 350, 6},  // left
+      {400, 200, 1},  // up and right
+      {100, 500, 5},  // down and left
+      {100, 200, 7},  // up and left
+      {400, 500, 3},  // down and right
+      {400, 320, 2},  // 11 degrees is still straight right
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CAppGameForm::facingFromCentre(c.x, c.y, 200, 300, 100, 100), c.facing) << c.x << "," << c.y;
+}
+
+TEST_F(GameFormTest, LevelsSetRowsAndCrumbleRules) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  const struct {
+    Int32 type;
+    UInt16 level;  // the level that starts
+    UInt8 rows, movesPerRow;
+    Int32 timePerRow;
+  } cases[] = {
+      {appGameStandard, 1, 17, 3, -1}, {appGameStandard, 2, 17, 2, -1}, {appGameStandard, 5, 22, 2, -1},
+      {appGameStandard, 6, 23, 1, -1}, {appGameStandard, 12, 41, 1, -1}, {appGameStandard, 15, 62, 1, 50},
+      {appGameTimed, 1, 17, 3, 98},    {appGameTimed, 3, 17, 1, 94},     {appGameTimed, 7, 24, 1, 70},
+      {appGameTimed, 14, 45, 1, 50},   {appGameTimed, 20, 62, 1, 50},
+  };
+  for (const auto& c : cases) {
+    CAppGameForm* g = openGame(c.type);
+    ASSERT_NE(g, nullptr);
+    g->m_level = UInt16(c.level - 1);
+    g->startNextLevel();
+    EXPECT_EQ(g->m_level, c.level);
+    EXPECT_EQ(g->board()->m_numRows, c.rows) << "type " << c.type << " level " << c.level;
+    EXPECT_EQ(g->m_movesPerRow, c.movesPerRow) << "type " << c.type << " level " << c.level;
+    if (c.timePerRow >= 0) {
+      EXPECT_EQ(g->m_timePerRow, c.timePerRow) << "level " << c.level;
+    }
+    EXPECT_EQ(g->m_graceMoves, c.level + 8);
+    EXPECT_NE(g->m_curBackground, g->m_oldBackground) << "each level gets another sky";
+  }
+}
+
+TEST_F(GameFormTest, BonusWeightsFollowTheLevel) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameStandard);
+  ASSERT_NE(g, nullptr);
+  const struct {
+    UInt16 level;
+    UInt8 weights[7];
+  } cases[] = {
+      {0, {30, 20, 20, 10, 10, 8, 2}},
+      {14, {12, 11, 20, 19, 28, 8, 2}},
+      {15, {10, 10, 20, 20, 30, 8, 2}},
+      {45, {0, 10, 20, 20, 30, 12, 8}},
+  };
+  for (const auto& c : cases) {
+    g->setBonusPercentages(c.level);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(g->m_bonusPercentages[i], c.weights[i]) << "level " << c.level << " kind " << i;
+  }
+}
+
+TEST_F(GameFormTest, DelayCanSendTheRowTimerNegative) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameTimed);
+  ASSERT_NE(g, nullptr);
+  g->m_rowTime = 50;
+  g->delayNextRow();
+  EXPECT_EQ(g->m_rowTime, -150);
+}
+
+TEST_F(GameFormTest, BackAndTheKeyPOpenThePause) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameStandard);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->onBack(), vxfHandled);
+  ASSERT_NE(handler()->findForm(CAppAlertForm::kPausePopup), nullptr);
+  handler()->closeFormsAbove(CAppGameForm::kFormId, 0);
+  frames(2);
+  ASSERT_EQ(handler()->findForm(CAppAlertForm::kPausePopup), nullptr);
+  VXFKeyEvent p = {'p', 0, 0};
+  EXPECT_EQ(g->onKey(&p), vxfNotHandled);
+  EXPECT_NE(handler()->findForm(CAppAlertForm::kPausePopup), nullptr);
+}
+
+TEST_F(GameFormTest, ScoreCountsIntoTheLevelBlock) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameStandard);
+  ASSERT_NE(g, nullptr);
+  const UInt32 before = user()->statsBlock(appGameStandard, CAppUserForm::kLevelBlock)->points;
+  g->addScore(UInt32(70000));
+  EXPECT_EQ(g->m_score, 70000u);
+  EXPECT_EQ(user()->statsBlock(appGameStandard, CAppUserForm::kLevelBlock)->points, before + 70000u);
+}
+
+TEST_F(GameFormTest, ParkedTimedGameComesBackWithItsTimer) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameTimed);
+  ASSERT_NE(g, nullptr);
+  g->m_level = 6;
+  g->startNextLevel();
+  g->m_score = 4321;
+  g->m_rowTime = -120;
+  ASSERT_GE(user()->saveGameForMode(appGameTimed), 0);
+  handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+  frames(2);
+  ASSERT_GE(user()->loadGameForMode(appGameTimed, true), 0);
+  frames(2);
+  CAppGameForm* back = game();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->m_level, 7);
+  EXPECT_EQ(back->m_score, 4321u);
+  EXPECT_EQ(back->m_timePerRow, 70);
+  EXPECT_EQ(back->m_rowTime, -120);
+  EXPECT_EQ(back->m_needToLevelUp, 0) << "a restored game goes on with its level";
+  EXPECT_NE(handler()->findForm(CAppAlertForm::kPausePopup), nullptr) << "a restored game waits under the pause";
+}
+
+TEST_F(GameFormTest, TamperedSaveCannotDivideByZeroOrDrawAnyImage) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameStandard);
+  ASSERT_NE(g, nullptr);
+  g->m_movesPerRow = 0;
+  g->m_curBackground = 9;
+  ASSERT_GE(user()->saveGameForMode(appGameStandard), 0);
+  handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+  frames(2);
+  ASSERT_GE(user()->loadGameForMode(appGameStandard, true), 0);
+  frames(2);
+  CAppGameForm* back = game();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->m_movesPerRow, 1);
+  EXPECT_GE(back->m_curBackground, 2);
+  EXPECT_LE(back->m_curBackground, 5);
+}
+
+TEST_F(GameFormTest, TutorialOpensItsPageAndShowsTheFirstText) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameTutorial);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->m_level, 1);
+  EXPECT_EQ(g->m_curStringID, 2425);
+  EXPECT_EQ(g->m_movesPerRow, 255);
+  EXPECT_NE(handler()->findForm(1180), nullptr) << "the opening page";
+}
+
+TEST_F(GameFormTest, TutorialTextsAdvanceWithMoves) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameTutorial);
+  ASSERT_NE(g, nullptr);
+  g->m_level = 6;
+  g->startNextLevel();
+  EXPECT_EQ(g->m_curStringID, 2416);
+  const UInt16 expected[] = {2416, 2417, 2417, 2417, 2418, 2418, 2418, 2419};
+  for (UInt16 text : expected) {
+    g->advanceTutorialText();
+    EXPECT_EQ(g->m_curStringID, text) << "after move " << g->m_moveCounter;
+  }
+  EXPECT_EQ(g->m_oldStringID, 2418);
+}
+
+TEST_F(GameFormTest, StandardGameOverSettlesTheLevelAndOpensTheGameOverScreen) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameStandard);
+  ASSERT_NE(g, nullptr);
+  AppStatsBlock* level = user()->statsBlock(appGameStandard, CAppUserForm::kLevelBlock);
+  level->stepsMade = 12;
+  g->onGameOver();
+  g->onGameOver();  // the board asks again on the next frame
+  EXPECT_EQ(g->m_gameOver, 1);
+  EXPECT_EQ(top()->m_formId, 1013);
+  EXPECT_EQ(level->stepsMade, 0u);
+  EXPECT_EQ(stack().size(), 3u) << "one game-over screen over the game";
+}
+
+}  // namespace
