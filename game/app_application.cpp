@@ -30,6 +30,17 @@
 #include "game/screens/app_tutorial_form.h"
 #include "game/screens/app_load_screen.h"
 #include "game/screens/app_title_form.h"
+#include "game/screens/app_about_form.h"
+#include "game/screens/app_control_settings_form.h"
+#include "game/screens/app_create_user_form.h"
+#include "game/screens/app_delete_user_form.h"
+#include "game/screens/app_hscore_entry_form.h"
+#include "game/screens/app_language_settings_form.h"
+#include "game/screens/app_leaderboard_form.h"
+#include "game/screens/app_rename_user_form.h"
+#include "game/screens/app_select_user_form.h"
+#include "game/screens/app_sound_settings_form.h"
+#include "game/screens/app_trophy_room_form.h"
 
 const char CAppApplication::kGameClass[] = "frmgame";
 const char CAppApplication::kTitleClass[] = "frmtitle";
@@ -122,6 +133,17 @@ const AppScreenClass kScreenClasses[] = {
     {CAppApplication::kLevelUpClass, makeForm<CAppLevelUpForm>, true},
     {CAppApplication::kTutorialClass, makeForm<CAppTutorialForm>, true},
     {CAppApplication::kMiniGameClass, makeForm<CAppMiniGameForm>, true},
+    {CAppApplication::kScoreEntryClass, makeForm<CAppHScoreEntryForm>, true},
+    {CAppApplication::kSelectUserClass, makeForm<CAppSelectUserForm>, false},
+    {"frmrenusr", makeForm<CAppRenameUserForm>, false},
+    {"frmdelusr", makeForm<CAppDeleteUserForm>, false},
+    {"frmnewusr", makeForm<CAppCreateUserForm>, false},
+    {CAppLeaderboardForm::kClassName, makeForm<CAppLeaderboardForm>, false},
+    {CAppTrophyRoomForm::kClassName, makeForm<CAppTrophyRoomForm>, false},
+    {CAppApplication::kSoundSettingsClass, makeForm<CAppSoundSettingsForm>, false},
+    {CAppApplication::kLanguageClass, makeForm<CAppLanguageSettingsForm>, false},
+    {CAppApplication::kAboutClass, makeForm<CAppAboutForm>, false},
+    {"frmctrl", makeForm<CAppControlSettingsForm>, false},
 };
 
 }  // namespace

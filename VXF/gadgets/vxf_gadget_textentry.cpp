@@ -161,8 +161,9 @@ void CVXFGadgetTextEntry::setText(const char* text) {
 }
 
 void CVXFGadgetTextEntry::setValue(UInt32 value) {
+  // An empty or missing string empties the field like any other text.
   char* text = loadString(UInt16(value & 0xFFFF));
-  if (text && text[0]) setText(text);
+  setText(text ? text : "");
   delete[] text;
 }
 
@@ -427,7 +428,10 @@ UInt32 CVXFGadgetTextEntry::keyboardState() {
 
 VXStatus CVXFGadgetTextEntry::serialise(VXDataNode* node) {
   if (!node) return vxErrNodeMissing;
-  UInt16 size = m_pText && m_pText[0] ? UInt16(std::strlen(m_pText) + 1) : UInt16(0);
+  // An emptied field is stored as an empty text (size 1), so that it comes
+  // back empty rather than with the form's initial text; size 0 means no
+  // text was stored at all.
+  UInt16 size = m_pText ? UInt16(std::strlen(m_pText) + 1) : UInt16(0);
   node->exchangeU16("textSize", &size, 0, 0);
   if (size != 0) {
     char* buffer = new (std::nothrow) char[size];

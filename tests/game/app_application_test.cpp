@@ -224,13 +224,13 @@ TEST_F(AppApplicationTest, MenuCommandsInTheirRangeOfTypeOneAreHandled) {
 TEST_F(AppApplicationTest, APendingMessageRebuildsTheStackWithNoCurrentUserAndIsCleared) {
   ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
   ASSERT_TRUE(world.runPastLoadScreen());
-  // The user list has no screen yet: the user form, the title and, for a
-  // known code, the message.
+  // The user form, the title, the user list and, for a known code, the
+  // message.
   const struct {
     Int32 code;
     UInt32 forms;
     UInt16 top;
-  } cases[] = {{9, 2u, 1000}, {3, 3u, 1194}};
+  } cases[] = {{9, 3u, 1191}, {3, 4u, 1194}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     app()->setPendingMessage(c.code);

@@ -310,6 +310,43 @@ TEST_F(TextEntryTest, TheTextSurvivesArchiveStreamAndClone) {
   EXPECT_STREQ(e->getText(), "SAVED");
 }
 
+TEST_F(TextEntryTest, AnEmptiedFieldComesBackEmptyAfterARestore) {
+  world.addString(300, "START");
+  EntryRecord r;
+  r.stringId = 300;
+  CVXFGadgetTextEntry* e = make(r);
+  ASSERT_STREQ(e->getText(), "START");
+  e->setText("");
+  TiXmlElement element("gadget");
+  {
+    VXDataNode out(&element, VXDataNode::kWrite);
+    EXPECT_EQ(e->serialise(&out), vxErrNone);
+  }
+  const TiXmlElement* size = element.FirstChildElement("textSize");
+  ASSERT_NE(size, nullptr) << "an empty text is stored, not left out";
+  // A fresh form makes its field with the initial text, then restores it.
+  CVXFGadgetTextEntry* restored = make(r, 6);
+  ASSERT_STREQ(restored->getText(), "START");
+  {
+    VXDataNode in(&element, VXDataNode::kRead);
+    EXPECT_EQ(restored->serialise(&in), vxErrNone);
+  }
+  EXPECT_STREQ(restored->getText(), "");
+  EXPECT_EQ(restored->m_length, 0);
+}
+
+TEST_F(TextEntryTest, AValueNamingAnEmptyOrMissingStringEmptiesTheField) {
+  world.addString(301, "");
+  EntryRecord r;
+  CVXFGadgetTextEntry* e = make(r);
+  for (UInt32 value : {301u, 302u}) {
+    e->setText("OLD");
+    e->setValue(value);
+    EXPECT_STREQ(e->getText(), "") << "string " << value;
+    EXPECT_EQ(e->m_length, 0) << "string " << value;
+  }
+}
+
 TEST_F(TextEntryTest, TokensAreReplacedUnfilteredAndCut) {
   EntryRecord r;
   r.capacity = 6;

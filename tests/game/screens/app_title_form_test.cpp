@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,10 +148,11 @@ TEST_F(TitleFormTest, PlayButtonsChooseTheGameTypeAndTeachFirstTheFirstTime) {
 }
 
 TEST_F(TitleFormTest, AScreenThatCannotOpenBringsTheMenuBack) {
+  // Without the database of the screens around the game, about, the trophy
+  // room and the options cannot open; the menu must not stay hidden.
+  std::remove((world.folder() + "/QzmtSettings.pdb").c_str());
   startGame();
-  // About, trophy room, sound settings and the game have no screens in this
-  // build; the menu must not stay hidden.
-  for (UInt16 button : {1402, 1401, 1003, 1001}) {
+  for (UInt16 button : {1402, 1401, 1003}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
     press(title(), button);
