@@ -180,6 +180,8 @@ int main(int argc, char** argv) {
   std::printf("game in play: %d frames, processor time per frame: median %.2f ms, 99th percentile %.2f ms, "
               "worst %.2f ms\n",
               frames, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+  const auto over = [&](double ms) { return sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), ms); };
+  std::printf("frames over 4 ms: %ld, over 20 ms: %ld\n", long(over(4.0)), long(over(20.0)));
 
   // The game waiting under the pause popup.
   newGame(app);
