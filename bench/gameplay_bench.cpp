@@ -13,6 +13,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <GLES/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "KOR/vx_time.h"
 #include "VXF/vxf_entry.h"
 #include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_graphics.h"
 #include "game/app_application.h"
 #include "game/app_user_form.h"
 #include "game/board/app_game_type.h"
@@ -109,6 +112,7 @@ double idleLoad(double seconds) {
   const auto wallEnd = wallStart + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < wallEnd) {
     vxFrameTick();
+    glFinish();
     const UInt32 due = gVXLastTick + UInt32(Int32(gVXTimingPrefs.timerTimeout));
     const UInt32 now = vxGetTicks();
     const UInt32 wait = due <= now ? 0 : std::min(due - now, kMaxIdleDelay);
@@ -168,9 +172,13 @@ int main(int argc, char** argv) {
   for (int frame = 0; frame < frames; ++frame) {
     play(app, frame);
     vxfFrame();
+    // The window's swap hands each frame to the renderer; the pbuffer has
+    // no swap, so without this the renderer would gather several frames
+    // and draw them together, and one frame would carry their cost.
+    glFinish();
     std::this_thread::sleep_for(kFrameSleep);
-    // The renderer's threads finish a frame after the call returns, so a
-    // frame's time runs to the start of the next one.
+    // The renderer's threads may still be winding down after the call
+    // returns, so a frame's time runs to the start of the next one.
     const double now = processSeconds();
     times.push_back((now - last) * 1000.0);
     last = now;
@@ -181,7 +189,29 @@ int main(int argc, char** argv) {
               "worst %.2f ms\n",
               frames, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
   const auto over = [&](double ms) { return sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), ms); };
-  std::printf("frames over 4 ms: %ld, over 20 ms: %ld\n", long(over(4.0)), long(over(20.0)));
+  double total = 0;
+  for (double ms : times) total += ms;
+  std::printf("mean %.2f ms; frames over 4 ms: %ld, over 20 ms: %ld\n", total / double(times.size()),
+              long(over(4.0)), long(over(20.0)));
+
+  // One frame that draws the whole screen, to compare the frames of play
+  // with.
+  newGame(app);
+  for (int i = 0; i < 50; ++i) {
+    vxfFrame();
+    std::this_thread::sleep_for(kFrameSleep);
+  }
+  std::vector<double> whole;
+  for (int i = 0; i < 30; ++i) {
+    app->m_graphics->markAllDirty();
+    const double start = processSeconds();
+    vxfFrame();
+    glFinish();
+    std::this_thread::sleep_for(kFrameSleep);
+    whole.push_back((processSeconds() - start) * 1000.0);
+  }
+  std::sort(whole.begin(), whole.end());
+  std::printf("the whole game screen drawn again: median %.2f ms of processor time\n", whole[whole.size() / 2]);
 
   // The game waiting under the pause popup.
   newGame(app);
