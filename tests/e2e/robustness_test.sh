@@ -174,16 +174,22 @@ cp "$SETTINGS" "$WORK/left.save"
 rm -f "$SETTINGS.bak" "$SETTINGS.bad"
 start_game
 # The saved screens come back as they were left; a player gets from any of
-# them to the title with the back key, or with "save and quit" on the pause
-# popup that a restored game shows.
+# them to the title with the back key, the buttons in the middle of the
+# popups (the pause popup's "save and quit", a page's "OK") and the
+# continue button of the level-up and game-over screens.
+WAY_BACK=("key Escape" "512 523" "512 489" "512 735")
 at_title=""
-for _ in $(seq 30); do
+for try in $(seq 40); do
   if wait_for 20 on_screen $TITLE_AT; then
     at_title=1
     break
   fi
   check_running
-  if on_screen $POPUP_AT; then tap_save_and_quit; else press Escape; fi
+  step=${WAY_BACK[$((try % ${#WAY_BACK[@]}))]}
+  case $step in
+    key*) press "${step#key }" ;;
+    *) tap ${step% *} ${step#* } ;;
+  esac
 done
 shot second-start
 sanitizer_clean
