@@ -17,6 +17,7 @@
 #include "game/app_user_form.h"
 #include "game/board/app_board.h"
 #include "game/board/app_game_type.h"
+#include "game/screens/app_raw_field.h"
 #include "game/board/app_tyler.h"
 #include "game/screens/app_alert_form.h"
 #include "game/screens/app_level_up_form.h"
@@ -57,15 +58,6 @@ const Int32 kTimePerRow[15] = {100, 98, 96, 94, 70, 68, 66, 70, 62, 60, 58, 56, 
 
 // The tutorial text each tutorial level opens with, levels 1 to 7.
 const UInt16 kTutorialLevelTexts[7] = {2425, 2403, 2404, 2407, 2410, 2414, 2416};
-
-// An Int32 written even when 0, as the raw value elements of the record.
-void exchangeRaw(VXDataNode* node, const char* key, Int32* value) {
-  if (node->direction() == VXDataNode::kWrite) {
-    node->writeValue(key, 4, VXDataNode::kKindI32, value, kVersion);
-  } else {
-    node->exchangeI32(key, value, 0, kVersion);
-  }
-}
 
 }  // namespace
 
@@ -128,7 +120,7 @@ VXStatus CAppGameForm::serialise(VXDataNode* node) {
   node->exchangeI16("m_starPosY", &m_starPosY, 0, kVersion);
   node->exchangeI16("m_starAlpha", &m_starAlpha, 0, kVersion);
   node->exchangeI32("m_starTimer", &m_starTimer, m_starTimer, kVersion);
-  exchangeRaw(node, "m_starStage", &m_starStage);
+  appExchangeRawI32(node, "m_starStage", &m_starStage);
   for (UInt32 i = 0; i < kBonusKinds; ++i) {
     std::snprintf(key, sizeof key, "m_bonusPercentages_%u", unsigned(i));
     node->exchangeU8(key, &m_bonusPercentages[i], 0, kVersion);

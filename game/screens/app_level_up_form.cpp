@@ -19,6 +19,7 @@
 #include "game/app_stats_block.h"
 #include "game/app_user_form.h"
 #include "game/board/app_game_type.h"
+#include "game/screens/app_raw_field.h"
 #include "game/screens/app_game_form.h"
 #include "game/screens/app_title_form.h"
 
@@ -58,14 +59,6 @@ const Int32 kFigureInterval = 20;
 const Int32 kLetterInterval = 10;
 const UInt8 kFigureSteps = 9;
 
-void exchangeRaw(VXDataNode* node, const char* key, Int32* value) {
-  if (node->direction() == VXDataNode::kWrite) {
-    node->writeValue(key, 4, VXDataNode::kKindI32, value, kVersion);
-  } else {
-    node->exchangeI32(key, value, 0, kVersion);
-  }
-}
-
 }  // namespace
 
 CAppLevelUpForm::CAppLevelUpForm() {
@@ -101,7 +94,7 @@ VXStatus CAppLevelUpForm::load(UInt16 formId, UInt32 userData) {
 VXStatus CAppLevelUpForm::serialise(VXDataNode* node) {
   if (!node) return vxErrNodeMissing;
   char key[32];
-  exchangeRaw(node, "m_state", &m_state);
+  appExchangeRawI32(node, "m_state", &m_state);
   node->exchangeI32("m_timer", &m_timer, 0, kVersion);
   node->exchangeI16("m_levelPosX", &m_levelPosX, Int16(screenWidth() / 2), kVersion);
   node->exchangeI16("m_levelPosY", &m_levelPosY, vxfLayoutValue(appLayoutLevelUpWordsY), kVersion);

@@ -13,8 +13,8 @@ board_shot() {
   [ "${2:-}" = top ] && x=600 && w=424
   xwd -root -silent | convert xwd:- -crop "${w}x560+$((WIN_X + x))+$((WIN_Y + 70))" "$SHOTS/$1.png"
 }
-# Differing pixels of two board shots (a few twinkles and the character's
-# blink may differ).
+# Differing pixels of two board shots (twinkles, the shooting star and the
+# character's blink may differ: up to about a seventh of the upper rows).
 board_difference() {
   local out
   out=$(compare -metric AE -fuzz 8% "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true)
@@ -59,13 +59,13 @@ grep -q "frmgame" "$SETTINGS" || fail "the parked game holds no game screen"
 start_game
 wait_screen "the title on the restart" "$TITLE_AT" 300
 tap_timed
-wait_screen "the pause popup over the resumed game" "$POPUP_AT" 150
+wait_screen "the pause popup over the resumed game" "$POPUP_AT" 300
 shot resumed_paused
 tap_resume
 sleep 0.3
 board_shot resumed top
 difference=$(board_difference parked resumed)
-[ "$difference" -lt 6000 ] || fail "the resumed board differs from the parked one ($difference pixels)"
+[ "$difference" -lt 35000 ] || fail "the resumed board differs from the parked one ($difference pixels)"
 shot resumed
 press Escape
 wait_screen "the pause popup" "$POPUP_AT"

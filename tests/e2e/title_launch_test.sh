@@ -154,15 +154,15 @@ compare_blobs "$SHOTS/title.png" <<'EOF' || fail "the title's pictures differ fr
 EOF
 
 # --- a tap on a button changes the screen ------------------------------------
-# The tutorial button fades the menu out; without a game screen to open, the
-# menu comes back.
+# The sound button fades the menu out; without a sound settings screen to
+# open, the menu comes back.
 eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^Tilehop$' | head -1)")"
-xdotool mousemove $((X + 204)) $((Y + 520)) click 1
+xdotool mousemove $((X + 204)) $((Y + 735)) click 1
 button_gone() {
   shot probe
   ! compare_blobs "$SHOTS/probe.png" <<<"260 66 414" >/dev/null 2>&1
 }
-wait_for 30 button_gone || fail "the tap on the tutorial button did not hide the menu"
+wait_for 30 button_gone || fail "the tap on the sound button did not hide the menu"
 shot tapped
 sleep 6
 shot back
