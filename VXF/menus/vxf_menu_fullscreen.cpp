@@ -442,7 +442,8 @@ UInt16 CVXFMenuPopupFullScreen::handlePen(UInt32 type, Int16 x, Int16 y) {
 UInt16 CVXFMenuPopupFullScreen::handleKey(UInt16 key, UInt8 navFlag) {
   CVXFMenuHandler* h = handler();
   if (!navFlag) {
-    if (key == vxKeyMenu) {
+    // A hidden menu leaves the menu key to its handler, which opens it.
+    if (key == vxKeyMenu && m_showing) {
       if (h) h->closeAllMenus();
       return vxfHandled;
     }

@@ -198,7 +198,8 @@ UInt16 CVXFMenuPopup::handleKey(UInt16 key, UInt8 navFlag) {
   if (!m_items) return vxfNotHandled;
   CVXFMenuHandler* h = handler();
   if (!navFlag) {
-    if (key != vxKeyMenu) return vxfNotHandled;
+    // A hidden menu leaves the menu key to its handler, which opens it.
+    if (key != vxKeyMenu || !m_showing) return vxfNotHandled;
     if (h) h->closeAllMenus();
     return vxfHandled;
   }

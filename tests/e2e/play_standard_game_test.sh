@@ -52,6 +52,11 @@ tap_continue
 wait_screen "the online question" "$POPUP_AT"
 shot online_question
 tap 624 413
+# Not posting online, the game ends in the trophy room's tables; its done
+# button leads to the title.
+wait_screen "the trophy room after the game" "450 725 #F3AB57" 100
+shot trophy_room
+tap_continue
 wait_screen "the title after the game" "$TITLE_AT" 200
 shot back_at_title
 stop_game

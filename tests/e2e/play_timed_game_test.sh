@@ -29,6 +29,8 @@ set_record_value m_seed 000002fa
 
 start_game
 wait_screen "the title" "$TITLE_AT" 300
+# The timed game button appears a moment after the classic one.
+sleep 1
 tap_timed
 wait_for 100 off_screen $TITLE_AT || fail "the title stayed after the timed game button"
 sleep 2

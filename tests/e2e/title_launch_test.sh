@@ -49,6 +49,9 @@ export DISPLAY=":$DISPLAY_NUMBER"
 
 cp "$BIN_DIR"/app/* "$APP"/
 rm -f "$APP"/Qzmt-Settings.*
+# Without the game screens' database the tutorial cannot open, so a tap on
+# its button must bring the menu back (below).
+rm -f "$APP"/QzmtPlay.pdb
 
 start_game() {
   env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VX_APP_DIR="$APP" "$GAME" >"$WORK/game.out" 2>&1 &

@@ -72,6 +72,28 @@ TEST_F(MenuHandlerTest, TheMenuKeyShowsAndHidesABaseMenuBar) {
   EXPECT_EQ(m_handler->menuCount(), 1);
 }
 
+TEST_F(MenuHandlerTest, TheMenuKeyShowsAndHidesABasePopupOfEitherKind) {
+  const UInt16 kBasePopup = 30;
+  for (UInt8 kind : {UInt8(2), UInt8(4)}) {
+    SCOPED_TRACE(int(kind));
+    VXTestMenuList list;
+    list.kind = kind;
+    list.fontId = kFont;
+    list.items = {{91, 1, 0, 0xFFFF, 0xFFFF}, {92, 2, 0, 0xFFFF, 0xFFFF}};
+    putMenu(kBasePopup, list.bytes());
+    m_handler->closeAllMenus();
+    m_handler->removeClosedMenus();
+    ASSERT_EQ(m_handler->loadMenu(kBasePopup), 0);
+    CVXFMenu* menu = m_handler->baseMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->m_showing, 0);
+    EXPECT_EQ(m_handler->handleKey(vxKeyMenu, 0, 0), vxfHandled);
+    EXPECT_EQ(menu->m_showing, 1) << "the key opens the hidden menu";
+    EXPECT_EQ(m_handler->handleKey(vxKeyMenu, 0, 0), vxfHandled);
+    EXPECT_EQ(menu->m_showing, 0) << "and closes it again";
+  }
+}
+
 TEST_F(MenuHandlerTest, AQuickMenuNeverMakesTheMenusActive) {
   ASSERT_EQ(m_handler->loadMenu(kQuick), 0);
   EXPECT_EQ(m_handler->isMenuActive(), 0);
