@@ -78,12 +78,15 @@ trace_lines() { wc -l <"$WORK/trace" 2>/dev/null || echo 0; }
 
 # The input still reaches the framework: every tap and key of the last few
 # seconds left a line in the trace. A main loop that hangs takes none; one
-# that is only slow takes them late, so it gets ten seconds more.
+# that is only slow (a loaded machine, the sanitizers) takes them late, so
+# it gets half a minute more.
 checked_lines=0
 check_answering() {
   grown() { [ "$(trace_lines)" -gt "$checked_lines" ]; }
-  if ! grown && ! wait_for 100 grown && kill -0 "$GAME_PID" 2>/dev/null; then
+  if ! grown && ! wait_for 300 grown && kill -0 "$GAME_PID" 2>/dev/null; then
     dump_stacks
+    # A game stuck handing a frame to the display may be the display's fault.
+    timeout 10 xdpyinfo >/dev/null 2>&1 || echo "the X server does not answer either" >&2
     storm_fail "the game stopped answering input"
   fi
   checked_lines=$(trace_lines)
