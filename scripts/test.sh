@@ -25,6 +25,12 @@ echo "== tests (Release, so the optimiser's warnings are seen)"
 run_suite "$ROOT/plain" -DCMAKE_BUILD_TYPE=Release -DVX_WERROR=ON
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite "$ROOT/asan" -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=OFF -DVX_WERROR=ON
+# The suites run the random input test on one fixed seed; this run draws a new
+# seed each time, printed so that a failing stream can be replayed.
+STORM_SEED=${VX_STORM_SEED:-$((($(date +%s) + $$) % 100000))}
+echo "== random input against the sanitizer build (seed $STORM_SEED)"
+VX_BIN_DIR="$(cd "$ROOT/asan/bin" && pwd)" VX_STORM_SEED=$STORM_SEED VX_STORM_SECONDS=${VX_STORM_SECONDS:-60} \
+  timeout 900 bash tests/e2e/robustness_test.sh
 echo "== the other build types, with g++ and clang++"
 build_only "$ROOT/gcc-minsizerel" -DCMAKE_BUILD_TYPE=MinSizeRel -DVX_BENCH=OFF
 build_only "$ROOT/gcc-relwithdebinfo" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_BENCH=OFF

@@ -111,7 +111,9 @@ Int16 CAppSoundSettingsForm::onFormEvent(const VXFFormEvent* event) {
     setControlsVisible(0);
     result = vxfHandled;
   }
-  hideStartLevelChoice();
+  // A form being removed shows nothing more, and at the program's end the
+  // fonts its labels measure with are already gone.
+  if (!event || event->type != vxfFormRemoved) hideStartLevelChoice();
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/vxf_audio_manager.h"
 #include "game/board/app_game_type.h"
+#include "game/screens/app_game_form.h"
 #include "tests/game/screens/screen_test_world.h"
 
 namespace {
@@ -83,6 +84,22 @@ TEST_F(SoundSettingsFormTest, TheStartLevelAndPostingAreThePlayersAndTheControls
   press(form, 1);
   frames(40);
   EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
+}
+
+TEST_F(SoundSettingsFormTest, OverAGameTheStartLevelIsHiddenAndTheProgramEndsCleanly) {
+  startGame();
+  user()->m_runTutorial = 0;
+  user()->m_gameType = appGameStandard;
+  ASSERT_GE(app()->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0), 0);
+  frames(5);
+  CAppSoundSettingsForm* form = openOptions();
+  ASSERT_NE(form, nullptr);
+  frames(30);
+  EXPECT_FALSE(form->isGadgetVisible(1460));
+  EXPECT_FALSE(form->isGadgetVisible(26));
+  // The program's end removes the form after the fonts are gone; the
+  // sanitizer build sees any read of them.
+  world.stop();
 }
 
 TEST_F(SoundSettingsFormTest, VolumesConvertWith512AsFullScale) {

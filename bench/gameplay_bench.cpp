@@ -5,12 +5,15 @@
 // few frames as a player would and the levels, level-ups and game overs
 // taken as they come. Prints the processor time per frame (median, 99th
 // percentile and worst of the run; the renderer's threads included), then
-// the processor time per second of the game waiting under the pause popup,
-// and the process's memory.
-//   play_bench [application folder] [frames]   (default: ../bin/app beside this program, 3000)
+// the processor time per second of the screens that wait for the player
+// (the pause popup over a game, the level-up screen once its show is over)
+// at the program's own frame pace, and the process's memory.
+//   gameplay_bench [application folder] [frames]   (default: ../bin/app beside this program, 3000)
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <GLES/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,10 +25,13 @@
 #include <vector>
 
 #include "KOR/vx_app_config.h"
+#include "KOR/vx_core_prefs.h"
 #include "KOR/vx_random.h"
 #include "KOR/vx_startup.h"
+#include "KOR/vx_time.h"
 #include "VXF/vxf_entry.h"
 #include "VXF/vxf_form_handler.h"
+#include "VXF/vxf_graphics.h"
 #include "game/app_application.h"
 #include "game/app_user_form.h"
 #include "game/board/app_game_type.h"
@@ -39,6 +45,8 @@ const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
 const int kMovePeriod = 12;  // frames between hops
 const auto kFrameSleep = std::chrono::milliseconds(20);
+// The longest sleep of the program's loop between two looks at its events.
+const UInt32 kMaxIdleDelay = 4;  // hundredths
 
 double processSeconds() {
   timespec t = {};
@@ -56,7 +64,7 @@ long memoryKiB(const char* field) {
 }
 
 std::string copyFolder(const std::string& from) {
-  char pattern[] = "/tmp/play_bench.XXXXXX";
+  char pattern[] = "/tmp/gameplay_bench.XXXXXX";
   if (!mkdtemp(pattern)) return "";
   const std::string command = "cp '" + from + "'/* '" + pattern + "'/";
   if (std::system(command.c_str()) != 0) return "";
@@ -93,6 +101,35 @@ void play(CAppApplication* app, int frame) {
   }
   // Input keeps the frames at the fast pace.
   app->m_fastFrameCount = 0;
+}
+
+// The program's loop without events for a while: a frame whenever one is
+// due, a sleep until then. Returns the processor time used, in milliseconds
+// per second.
+double idleLoad(double seconds) {
+  const double start = processSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto wallEnd = wallStart + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < wallEnd) {
+    vxFrameTick();
+    glFinish();
+    const UInt32 due = gVXLastTick + UInt32(Int32(gVXTimingPrefs.timerTimeout));
+    const UInt32 now = vxGetTicks();
+    const UInt32 wait = due <= now ? 0 : std::min(due - now, kMaxIdleDelay);
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait * 10));
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return (processSeconds() - start) * 1000.0 / wall;
+}
+
+// A screen left alone: the fast frames after the last input run out first.
+void printIdleLoad(const char* what) {
+  idleLoad(2.0);
+  std::printf("%s, no input: %.1f ms of processor time per second\n", what, idleLoad(3.0));
+}
+
+CAppGameForm* gameForm(CAppApplication* app) {
+  return dynamic_cast<CAppGameForm*>(app->formHandler()->findForm(CAppGameForm::kFormId));
 }
 
 }  // namespace
@@ -135,9 +172,13 @@ int main(int argc, char** argv) {
   for (int frame = 0; frame < frames; ++frame) {
     play(app, frame);
     vxfFrame();
+    // The window's swap hands each frame to the renderer; the pbuffer has
+    // no swap, so without this the renderer would gather several frames
+    // and draw them together, and one frame would carry their cost.
+    glFinish();
     std::this_thread::sleep_for(kFrameSleep);
-    // The renderer's threads finish a frame after the call returns, so a
-    // frame's time runs to the start of the next one.
+    // The renderer's threads may still be winding down after the call
+    // returns, so a frame's time runs to the start of the next one.
     const double now = processSeconds();
     times.push_back((now - last) * 1000.0);
     last = now;
@@ -147,27 +188,53 @@ int main(int argc, char** argv) {
   std::printf("game in play: %d frames, processor time per frame: median %.2f ms, 99th percentile %.2f ms, "
               "worst %.2f ms\n",
               frames, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+  const auto over = [&](double ms) { return sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), ms); };
+  double total = 0;
+  for (double ms : times) total += ms;
+  std::printf("mean %.2f ms; frames over 4 ms: %ld, over 20 ms: %ld\n", total / double(times.size()),
+              long(over(4.0)), long(over(20.0)));
 
-  // The game waiting under the pause popup, without input.
+  // One frame that draws the whole screen, to compare the frames of play
+  // with.
   newGame(app);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 50; ++i) {
     vxfFrame();
     std::this_thread::sleep_for(kFrameSleep);
   }
-  if (auto* game = dynamic_cast<CAppGameForm*>(app->formHandler()->findForm(CAppGameForm::kFormId))) game->openPause();
-  for (int i = 0; i < 100; ++i) {
+  std::vector<double> whole;
+  for (int i = 0; i < 30; ++i) {
+    app->m_graphics->markAllDirty();
+    const double start = processSeconds();
+    vxfFrame();
+    glFinish();
+    std::this_thread::sleep_for(kFrameSleep);
+    whole.push_back((processSeconds() - start) * 1000.0);
+  }
+  std::sort(whole.begin(), whole.end());
+  std::printf("the whole game screen drawn again: median %.2f ms of processor time\n", whole[whole.size() / 2]);
+
+  // The game waiting under the pause popup.
+  newGame(app);
+  for (int i = 0; i < 5; ++i) vxfFrame();
+  if (CAppGameForm* game = gameForm(app)) game->openPause();
+  printIdleLoad("paused game");
+
+  // The level-up screen waiting for its button once its show is over.
+  newGame(app);
+  for (int i = 0; i < 5; ++i) vxfFrame();
+  if (CAppGameForm* game = gameForm(app)) game->onLevelComplete();
+  bool waiting = false;
+  for (int i = 0; i < 3000 && !waiting; ++i) {
     vxfFrame();
     std::this_thread::sleep_for(kFrameSleep);
+    auto* levelUp = dynamic_cast<CAppLevelUpForm*>(app->formHandler()->topForm());
+    waiting = levelUp && levelUp->m_state == CAppLevelUpForm::kStateIdle;
   }
-  const double idleStart = processSeconds();
-  const auto wallStart = std::chrono::steady_clock::now();
-  for (int i = 0; i < 150; ++i) {
-    vxfFrame();
-    std::this_thread::sleep_for(kFrameSleep);
+  if (waiting) {
+    printIdleLoad("level-up screen waiting");
+  } else {
+    std::printf("level-up screen: its show did not come to rest\n");
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("paused game, no input: %.1f ms of processor time per second\n",
-              (processSeconds() - idleStart) * 1000.0 / wall);
   std::printf("memory %ld KiB (peak %ld KiB)\n", memoryKiB("VmRSS"), memoryKiB("VmHWM"));
   vxShutdown();
   vxGlSurfacelessClose();
