@@ -157,8 +157,8 @@ compare_blobs "$SHOTS/title.png" <<'EOF' || fail "the title's pictures differ fr
 EOF
 
 # --- a tap on a button changes the screen ------------------------------------
-# The sound button fades the menu out; without a sound settings screen to
-# open, the menu comes back.
+# The sound button fades the menu out and opens the sound settings; their
+# Done button at the bottom centre closes them and the menu comes back.
 eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^Tilehop$' | head -1)")"
 xdotool mousemove $((X + 204)) $((Y + 735)) click 1
 button_gone() {
@@ -166,10 +166,11 @@ button_gone() {
   ! compare_blobs "$SHOTS/probe.png" <<<"260 66 414" >/dev/null 2>&1
 }
 wait_for 30 button_gone || fail "the tap on the sound button did not hide the menu"
+sleep 4
 shot tapped
-sleep 6
-shot back
-compare_blobs "$SHOTS/back.png" <<<"260 66 414" >/dev/null || fail "the menu did not come back"
+xdotool mousemove $((X + 512)) $((Y + 735)) click 1
+button_back() { shot back; compare_blobs "$SHOTS/back.png" <<<"260 66 414" >/dev/null 2>&1; }
+wait_for 100 button_back || fail "the menu did not come back after the sound settings closed"
 
 stop_game "first start"
 grep -q '<name ver="0">USER</name>' "$APP/Qzmt-Settings.save" || fail "the player is not in the settings file"
