@@ -60,6 +60,7 @@ grep -q "frmgame" "$SETTINGS" || fail "the parked game holds no game screen"
 # A new process: the parked game comes back from the title.
 start_game
 wait_screen "the title on the restart" "$TITLE_AT" 300
+sleep 3
 tap_timed
 wait_screen "the pause popup over the resumed game" "$POPUP_AT" 300
 shot resumed_paused
