@@ -14,6 +14,7 @@ first_start
 start_game
 wait_screen "the title" "$TITLE_AT" 300
 sleep 3
+shot title_english
 press Menu
 sleep 1.5
 tap 502 100
@@ -25,7 +26,19 @@ tap 399 619
 # entry animation.
 wait_for 50 off_screen $TITLE_AT || fail "the game did not restart"
 wait_screen "the title after the restart" "$TITLE_AT" 300
+sleep 3
 shot restarted
+# The classic game button now says what the German texts say. Inside the
+# button only its caption can change, so the same crop of both titles
+# differs exactly where the English caption gave way to the German one.
+german=$("$BIN_DIR/rescomp" string "$WORK/app/QzmtText.pdb" 3001 --lang 1031)
+english=$("$BIN_DIR/rescomp" string "$WORK/app/QzmtText.pdb" 3001 --lang 1033)
+[ -n "$german" ] && [ "$german" != "$english" ] || fail "no German caption for the classic game button ('$german')"
+caption() { convert "$SHOTS/$1.png" -crop 240x34+700+346 +repage "$SHOTS/$1_caption.png"; }
+caption title_english
+caption restarted
+changed=$(compare -metric AE "$SHOTS/title_english_caption.png" "$SHOTS/restarted_caption.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 300 ] 2>/dev/null || fail "the classic game button did not change to '$german' ($changed pixels changed)"
 kill -0 "$GAME_PID" || fail "the program ended instead of restarting"
 stop_game
 [ "$(language_stored)" = "0407" ] || fail "the language stored is '$(language_stored)', not German (0407)"
