@@ -19,7 +19,6 @@
 #include "game/board/app_game_type.h"
 #include "game/screens/app_raw_field.h"
 #include "game/board/app_tyler.h"
-#include "game/screens/app_alert_form.h"
 #include "game/screens/app_level_up_form.h"
 
 namespace {
@@ -46,7 +45,6 @@ enum : UInt16 {
   kGameOverFormId = 1013,
   kMiniGameFormId = 1012,
   kTutorialFormId = 1180,
-  kCommandPause = 1016,
 };
 
 const Int32 kMusicVoice = 4;
@@ -318,36 +316,6 @@ void CAppGameForm::crumbleRow(bool allAtOnce) {
   if (!m_board) return;
   m_board->startRowCrumble(allAtOnce);
   playSound(kSoundRowCrumbles, UInt16(55 - 5 * Int32(m_board->getTylerRowsAboveBottom())));
-}
-
-Int16 CAppGameForm::onControl(const VXFGadgetEvent* event) {
-  if (event && event->kind == vxfGadgetButton && event->id == kPauseGadget) openPause();
-  return vxfNotHandled;
-}
-
-Int16 CAppGameForm::onCommand(const VXFCommandEvent* event) {
-  if (!event) return vxfNotHandled;
-  if (event->type == vxfCommandChosen && event->commandId == kCommandPause) {
-    openPause();
-    return vxfHandled;
-  }
-  if (!m_app) return vxfNotHandled;
-  VXFCommandEvent copy = *event;
-  return m_app->onMenuCommand(&copy);
-}
-
-Int16 CAppGameForm::onBack() {
-  openPause();
-  return vxfHandled;
-}
-
-Int16 CAppGameForm::setActive(UInt8 flag) {
-  if (flag && isActive()) openPause();
-  return CVXFForm::setActive(flag);
-}
-
-void CAppGameForm::openPause() {
-  if (m_app) m_app->openScreen(CAppApplication::kAlertClass, CAppAlertForm::kPausePopup, 0);
 }
 
 Int16 CAppGameForm::onFormEvent(const VXFFormEvent* event) {

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "KOR/vx_types.h"
-#include "VXF/vxf_form.h"
 #include "game/board/app_board_host.h"
+#include "game/screens/app_pausing_form.h"
 
 class CAppApplication;
 class CAppBoard;
@@ -25,9 +25,9 @@ struct AppBgObject {
   UInt16 frame = 0;
 };
 
-class CAppGameForm : public CVXFForm, public CAppBoardHost {
+class CAppGameForm : public CAppPausingForm, public CAppBoardHost {
  public:
-  enum : UInt16 { kFormId = 1010, kPauseGadget = 5 };
+  enum : UInt16 { kFormId = 1010 };
   enum : UInt32 { kBgObjects = 6, kBonusKinds = 10 };
 
   CAppGameForm();
@@ -37,17 +37,12 @@ class CAppGameForm : public CVXFForm, public CAppBoardHost {
   // Links the application and the user record (-50 without them), creates
   // the board; the first level starts on the first activation.
   VXStatus load(UInt16 formId, UInt32 userData) override;
-  // Coming back to an active game opens the pause popup.
-  Int16 setActive(UInt8 flag) override;
-  Int16 onControl(const VXFGadgetEvent* event) override;
   Int16 onKey(const VXFKeyEvent* event) override;
   Int16 onPen(const VXFPenEvent* event) override;
   Int16 onFormEvent(const VXFFormEvent* event) override;
-  Int16 onCommand(const VXFCommandEvent* event) override;
   Int16 onUpdate() override;
   Int16 drawBackground() override;
   Int16 drawForeground() override;
-  Int16 onBack() override;
 
   // --- What the board and the character ask of the screen.
   void addScore(UInt16 points) override { addScore(UInt32(points)); }
@@ -90,7 +85,6 @@ class CAppGameForm : public CVXFForm, public CAppBoardHost {
   UInt8 getRowsForLevel(UInt16 n) const;
   // The bonus weights of the level before level (0-based count).
   void setBonusPercentages(UInt16 level);
-  void openPause();
 
   // Drawing and backgrounds (app_game_form_drawing.cpp).
   void scrollBackground(Int32 dt);
@@ -103,7 +97,7 @@ class CAppGameForm : public CVXFForm, public CAppBoardHost {
 
   CAppBoard* board() const { return m_board; }
 
-  CAppApplication* m_app = nullptr;
+  using CAppPausingForm::m_app;
   CAppUserForm* m_userForm = nullptr;
   UInt32 m_score = 0;
   UInt8 m_penDown = 0;

@@ -17,7 +17,6 @@
 #include "game/board/app_game_type.h"
 #include "game/board/app_mini_board.h"
 #include "game/board/app_tyler.h"
-#include "game/screens/app_alert_form.h"
 #include "game/screens/app_game_form.h"
 
 namespace {
@@ -35,7 +34,6 @@ enum : UInt16 {
   kSoundStart = 4023,
   kTeachingText = 2754,
   kTextFont = 809,
-  kCommandPause = 1016,
 };
 
 const Int32 kMusicVoice = 4;
@@ -218,36 +216,6 @@ Int16 CAppMiniGameForm::onKey(const VXFKeyEvent* event) {
     return vxfHandled;
   }
   return vxfNotHandled;
-}
-
-Int16 CAppMiniGameForm::onControl(const VXFGadgetEvent* event) {
-  if (event && event->kind == vxfGadgetButton && event->id == kPauseGadget) openPause();
-  return vxfNotHandled;
-}
-
-Int16 CAppMiniGameForm::onCommand(const VXFCommandEvent* event) {
-  if (!event) return vxfNotHandled;
-  if (event->type == vxfCommandChosen && event->commandId == kCommandPause) {
-    openPause();
-    return vxfHandled;
-  }
-  if (!m_app) return vxfNotHandled;
-  VXFCommandEvent copy = *event;
-  return m_app->onMenuCommand(&copy);
-}
-
-Int16 CAppMiniGameForm::onBack() {
-  openPause();
-  return vxfHandled;
-}
-
-Int16 CAppMiniGameForm::setActive(UInt8 flag) {
-  if (flag && isActive()) openPause();
-  return CVXFForm::setActive(flag);
-}
-
-void CAppMiniGameForm::openPause() {
-  if (m_app) m_app->openScreen(CAppApplication::kAlertClass, CAppAlertForm::kPausePopup, 0);
 }
 
 Int16 CAppMiniGameForm::onFormEvent(const VXFFormEvent* event) {

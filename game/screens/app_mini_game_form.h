@@ -5,17 +5,17 @@
 #pragma once
 
 #include "KOR/vx_types.h"
-#include "VXF/vxf_form.h"
 #include "game/board/app_mini_board_host.h"
+#include "game/screens/app_pausing_form.h"
 
 class CAppApplication;
 class CAppGameForm;
 class CAppMiniBoard;
 class CAppUserForm;
 
-class CAppMiniGameForm : public CVXFForm, public CAppMiniBoardHost {
+class CAppMiniGameForm : public CAppPausingForm, public CAppMiniBoardHost {
  public:
-  enum : UInt16 { kFormId = 1012, kPauseGadget = 5 };
+  enum : UInt16 { kFormId = 1012 };
 
   CAppMiniGameForm();
   ~CAppMiniGameForm() override;
@@ -24,16 +24,12 @@ class CAppMiniGameForm : public CVXFForm, public CAppMiniBoardHost {
   // Links the application and the user form (-50 without them), lays out
   // the mini board for the player's progress and starts its music.
   VXStatus load(UInt16 formId, UInt32 userData) override;
-  Int16 setActive(UInt8 flag) override;
-  Int16 onControl(const VXFGadgetEvent* event) override;
   Int16 onKey(const VXFKeyEvent* event) override;
   Int16 onPen(const VXFPenEvent* event) override;
   Int16 onFormEvent(const VXFFormEvent* event) override;
-  Int16 onCommand(const VXFCommandEvent* event) override;
   Int16 onUpdate() override;
   Int16 drawBackground() override;
   Int16 drawForeground() override;
-  Int16 onBack() override;
 
   // --- What the mini board asks of the screens.
   void addScore(UInt32 points) override;
@@ -54,12 +50,10 @@ class CAppMiniGameForm : public CVXFForm, public CAppMiniBoardHost {
  private:
   UInt8 touchToDirection(Int16 x, Int16 y) const;
   void dismissTutorial();
-  void openPause();
   void playSong(UInt16 song);
   CAppGameForm* gameForm() const;
   Int32 gameType() const;
 
-  CAppApplication* m_app = nullptr;
   CAppUserForm* m_userForm = nullptr;
   CAppMiniBoard* m_board = nullptr;
 };
