@@ -14,7 +14,9 @@
 #include "VXF/vxf_highscores.h"
 #include "VXF/vxf_metrics.h"
 #include "VXF/vxf_ui.h"
+#include "game/app_application.h"
 #include "game/app_layout_table.h"
+#include "game/app_user_form.h"
 #include "game/screens/app_title_form.h"
 
 namespace {
@@ -54,6 +56,16 @@ UInt16 addTableRows(CVXFGadgetHandler* handler, CVXFHighscores* scores, UInt16 t
 }
 
 }  // namespace
+
+VXStatus appLinkMenu(CVXFForm* form, const char* source, Int32 lineNoApplication, Int32 lineNoUserForm,
+                     CAppApplication** app, CAppUserForm** userForm) {
+  *app = static_cast<CAppApplication*>(form->findAncestor(vxfKindApplication));
+  if (!*app) return form->reportFailure(source, lineNoApplication, vxErrNoContext);
+  CVXFFormHandler* handler = (*app)->formHandler();
+  *userForm = handler ? dynamic_cast<CAppUserForm*>(handler->findForm(CAppUserForm::kFormId)) : nullptr;
+  if (!*userForm) return form->reportFailure(source, lineNoUserForm, vxErrNoContext);
+  return vxErrNone;
+}
 
 Int16 appFrameDelta(CVXFApplication* app) {
   return app && app->m_metrics ? Int16(app->m_metrics->clampValue(0, 20)) : 0;

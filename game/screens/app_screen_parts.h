@@ -1,17 +1,25 @@
 // Pieces the full-screen menus share (about, sound settings, leaderboard,
-// trophy room): the bottom button's place, the fade in and out, the sky
+// trophy room): the links a menu loads with, the bottom button's place, the fade in and out, the sky
 // behind them, the way back to the title's menu, and the label rows of the
 // score tables that the leaderboard and the trophy room both build.
 #pragma once
 
 #include "KOR/vx_types.h"
 
+class CAppApplication;
+class CAppUserForm;
 class CVXFApplication;
 class CVXFForm;
 class CVXFFormHandler;
 class CVXFGadgetHandler;
 class CVXFGraphics;
 class CVXFHighscores;
+
+// Links a menu in its load to the application and the player's user form;
+// a missing one is reported as from source at the line given for it. The
+// links are set as far as they were found.
+VXStatus appLinkMenu(CVXFForm* form, const char* source, Int32 lineNoApplication, Int32 lineNoUserForm,
+                     CAppApplication** app, CAppUserForm** userForm);
 
 // The frame time in hundredths, 0..20.
 Int16 appFrameDelta(CVXFApplication* app);

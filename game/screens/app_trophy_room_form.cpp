@@ -75,11 +75,8 @@ UInt16 CAppTrophyRoomForm::pictureOf(UInt32 index) const {
 CVXFGadgetHandler* CAppTrophyRoomForm::pane() { return appNestedHandler(this, kPane); }
 
 VXStatus CAppTrophyRoomForm::load(UInt16 formId, UInt32 userData) {
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  CVXFFormHandler* handler = m_app->formHandler();
-  m_userForm = handler ? dynamic_cast<CAppUserForm*>(handler->findForm(CAppUserForm::kFormId)) : nullptr;
-  if (!m_userForm) return reportFailure(kSource, kLineNoUserForm, vxErrNoContext);
+  const VXStatus linked = appLinkMenu(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  if (linked < 0) return linked;
   m_backgroundPos = 0;
   m_highscores = m_app->highscores();
   const VXStatus status = CVXFForm::load(formId, userData);
