@@ -15,7 +15,6 @@
 #include "game/app_object_comms.h"
 #include "game/screens/app_downloading_form.h"
 #include "game/screens/app_screen_parts.h"
-#include "game/screens/app_title_form.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ const UInt16 kFetchingString = 2762;
 const UInt16 kDoneString = 1012;
 const UInt32 kDoneTextSize = 10;
 const UInt16 kCommandClose = 1015;
-const UInt16 kTitleFormId = 1000;
 const UInt16 kScoreEntryFormId = 1020;
 const UInt16 kTransferFormId = 1550;
 const UInt16 kConnectionProblemPopup = 1601;
@@ -134,13 +132,7 @@ Int16 CAppLeaderboardForm::onBack() {
 }
 
 Int16 CAppLeaderboardForm::startClosing() {
-  CVXFFormHandler* handler = m_app->formHandler();
-  if (!handler) return vxfHandled;
-  if (handler->findForm(kTitleFormId)) {
-    m_fadingOut = 1;
-    return vxfHandled;
-  }
-  CAppTitleForm::openFresh(handler);
+  appStartClosingToTitle(m_app->formHandler(), &m_fadingOut);
   return vxfHandled;
 }
 

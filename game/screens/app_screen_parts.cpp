@@ -97,6 +97,15 @@ void appCloseToTitle(CVXFForm* form) {
   appResumeTitleMenu(app && app->m_ui ? app->m_ui->formHandler() : nullptr);
 }
 
+void appStartClosingToTitle(CVXFFormHandler* handler, UInt8* fadingOut) {
+  if (!handler) return;
+  if (handler->findForm(CAppTitleForm::kFormId)) {
+    *fadingOut = 1;
+    return;
+  }
+  CAppTitleForm::openFresh(handler);
+}
+
 AppFadeResult appUpdateFade(CVXFForm* form, UInt8 closing, Int16 delta) {
   const Int32 step = Int32(layout(appLayoutFadeStep)) * delta;
   if (form->m_graphics) form->m_graphics->markAllDirty();

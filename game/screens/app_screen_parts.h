@@ -31,6 +31,9 @@ void appPlaceBottomButton(CVXFForm* form, UInt16 id, UInt32 alignment, Int16 x);
 void appResumeTitleMenu(CVXFFormHandler* handler);
 // The screen goes at once (no fade) and the title's menu comes back.
 void appCloseToTitle(CVXFForm* form);
+// The way out of a menu: with the title beneath it fades out (fadingOut is
+// set and appUpdateFade closes it), else a fresh title opens at once.
+void appStartClosingToTitle(CVXFFormHandler* handler, UInt8* fadingOut);
 
 enum AppFadeResult : Int16 { appFadeClosing = 1, appFadeOpen = 2 };
 // One step of the fade: while closing the alpha falls and the screen goes

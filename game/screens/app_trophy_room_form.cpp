@@ -16,7 +16,6 @@
 #include "game/app_layout_table.h"
 #include "game/app_user_form.h"
 #include "game/screens/app_screen_parts.h"
-#include "game/screens/app_title_form.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ const UInt32 kSwitchTextSize = 40;
 const UInt16 kDetailFont = 809;
 const UInt16 kCommandClose = 1015;
 const UInt16 kCommandToggle = 1016;
-const UInt16 kTitleFormId = 1000;
 const UInt32 kGridColumns = 7;
 const Int32 kFullRows = 3;
 const UInt16 kGlowAlpha = 50;
@@ -321,13 +319,7 @@ Int16 CAppTrophyRoomForm::onBack() {
 }
 
 Int16 CAppTrophyRoomForm::startClosing() {
-  CVXFFormHandler* handler = m_app ? m_app->formHandler() : nullptr;
-  if (!handler) return vxfHandled;
-  if (handler->findForm(kTitleFormId)) {
-    m_fadingOut = 1;
-    return vxfHandled;
-  }
-  CAppTitleForm::openFresh(handler);
+  appStartClosingToTitle(m_app ? m_app->formHandler() : nullptr, &m_fadingOut);
   return vxfHandled;
 }
 
