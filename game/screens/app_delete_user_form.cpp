@@ -15,7 +15,6 @@
 
 namespace {
 
-const char kSource[] = "app_forms_user_setup";
 const Int32 kLineNoApplication = 410;
 const Int32 kLineNoFormHandler = 411;
 
@@ -38,15 +37,8 @@ CAppDeleteUserForm::CAppDeleteUserForm() = default;
 CAppDeleteUserForm::~CAppDeleteUserForm() = default;
 
 VXStatus CAppDeleteUserForm::load(UInt16 formId, UInt32 userData) {
-  const VXStatus status = CVXFForm::load(formId, userData);
+  const VXStatus status = loadForUser(formId, userData, kLineNoApplication, kLineNoFormHandler);
   if (status < 0) return status;
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  if (!m_app->formHandler()) return reportFailure(kSource, kLineNoFormHandler, vxErrNoContext);
-  m_userIndex = Int16(userData);
-  char name[CAppPreferences::kNameSize] = {};
-  if (m_app->preferences()) m_app->preferences()->getUserName(m_userIndex, name);
-  replaceGadgetToken(kNameLabel, "#a", name);
   return vxErrNone;
 }
 

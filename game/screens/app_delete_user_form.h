@@ -4,11 +4,9 @@
 #pragma once
 
 #include "KOR/vx_types.h"
-#include "VXF/vxf_form.h"
+#include "game/screens/app_user_dialog_form.h"
 
-class CAppApplication;
-
-class CAppDeleteUserForm : public CVXFForm {
+class CAppDeleteUserForm : public CAppUserDialogForm {
  public:
   enum : UInt16 { kFormId = 1193 };
 
@@ -18,9 +16,6 @@ class CAppDeleteUserForm : public CVXFForm {
   // -50 without the application or its form handler.
   VXStatus load(UInt16 formId, UInt32 userData) override;
   Int16 onControl(const VXFGadgetEvent* event) override;
-
-  CAppApplication* m_app = nullptr;
-  Int16 m_userIndex = -1;
 
  private:
   void deleteUser();

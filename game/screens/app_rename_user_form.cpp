@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kSource[] = "app_forms_user_setup";
 const Int32 kLineNoApplication = 548;
 const Int32 kLineNoFormHandler = 549;
 
@@ -25,15 +24,8 @@ CAppRenameUserForm::CAppRenameUserForm() = default;
 CAppRenameUserForm::~CAppRenameUserForm() = default;
 
 VXStatus CAppRenameUserForm::load(UInt16 formId, UInt32 userData) {
-  const VXStatus status = CVXFForm::load(formId, userData);
+  const VXStatus status = loadForUser(formId, userData, kLineNoApplication, kLineNoFormHandler);
   if (status < 0) return status;
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  if (!m_app->formHandler()) return reportFailure(kSource, kLineNoFormHandler, vxErrNoContext);
-  m_userIndex = Int16(userData);
-  char name[CAppPreferences::kNameSize] = {};
-  if (m_app->preferences()) m_app->preferences()->getUserName(m_userIndex, name);
-  replaceGadgetToken(kNameLabel, "#a", name);
   handleKey(kShiftKey, 0, 0);
   CAppCreateUserForm::greyWhileEmpty(this, kNameEntry);
   return vxErrNone;

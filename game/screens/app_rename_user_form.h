@@ -4,11 +4,9 @@
 #pragma once
 
 #include "KOR/vx_types.h"
-#include "VXF/vxf_form.h"
+#include "game/screens/app_user_dialog_form.h"
 
-class CAppApplication;
-
-class CAppRenameUserForm : public CVXFForm {
+class CAppRenameUserForm : public CAppUserDialogForm {
  public:
   enum : UInt16 { kFormId = 1192 };
 
@@ -20,9 +18,6 @@ class CAppRenameUserForm : public CVXFForm {
   Int16 onControl(const VXFGadgetEvent* event) override;
   // The back gesture does nothing here.
   Int16 onBack() override;
-
-  CAppApplication* m_app = nullptr;
-  Int16 m_userIndex = -1;
 
  private:
   void rename();
