@@ -88,26 +88,7 @@ stop_game
 : >"$WORK/requests.log"
 start_game
 wait_screen "the title" "$TITLE_AT" 300
-tap_classic
-wait_for 100 off_screen $TITLE_AT || fail "the title stayed after the classic game button"
-sleep 1.5
-for _ in $(seq 40); do
-  on_screen $CONTINUE_AT && break
-  press r
-  sleep 0.5
-done
-wait_screen "the level-up screen" "$CONTINUE_AT" 100
-tap_continue
-sleep 1
-for round in $(seq 12); do
-  on_screen $CONTINUE_AT && break
-  key=d
-  [ $((round % 2)) -eq 0 ] && key=g
-  for _ in $(seq 7); do press $key; sleep 0.4; done
-  sleep 5
-done
-wait_screen "the game-over screen" "$CONTINUE_AT" 100
-tap_continue
+play_classic_to_game_over
 wait_screen "the online question" "$POPUP_AT"
 shot online_question
 tap 400 413
