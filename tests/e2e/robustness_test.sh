@@ -72,6 +72,10 @@ check_running() {
   [ "$status" -eq 0 ] || storm_fail "the game ended with status $status during the random input"
   restarts=$((restarts + 1))
   start_game
+  # The input sent between the quit and this new start reached no game, so
+  # the new one is asked to answer only from the next check on.
+  checked_lines=$(trace_lines)
+  just_started=1
 }
 
 trace_lines() { wc -l <"$WORK/trace" 2>/dev/null || echo 0; }
@@ -81,7 +85,12 @@ trace_lines() { wc -l <"$WORK/trace" 2>/dev/null || echo 0; }
 # that is only slow (a loaded machine, the sanitizers) takes them late, so
 # it gets half a minute more.
 checked_lines=0
+just_started=""
 check_answering() {
+  if [ -n "$just_started" ]; then
+    just_started=""
+    return 0
+  fi
   grown() { [ "$(trace_lines)" -gt "$checked_lines" ]; }
   if ! grown && ! wait_for 300 grown && kill -0 "$GAME_PID" 2>/dev/null; then
     dump_stacks
