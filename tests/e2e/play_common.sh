@@ -84,14 +84,17 @@ pixel() {
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 shot() { xwd -root -silent | convert xwd:- -crop "1024x768+$WIN_X+$WIN_Y" "$SHOTS/$1.png"; }
 
-# What a player recognises each screen by: the title's blue "Classic game"
-# button, the orange button of the level-up and game-over screens, the dark
+# What a player recognises each screen by: the title's blue "About" button
+# (the last of its menu to appear, so every button is there to tap), the
+# orange button of the level-up and game-over screens, the dark
 # panel of a popup (the pause, the online question, the tutorial page) and
 # the tutorial's olive message box.
-TITLE_AT="700 350 #757ED2"
+TITLE_AT="700 722 #7982D4"
 CONTINUE_AT="400 725 #F3AB57"
 POPUP_AT="300 450 #252A63"
 MESSAGE_AT="512 740 #898643"
+# A safe tile of the board's first rows, as a level starts.
+SAFE_TILE_AT="20 120 #FFE067"
 on_screen() { pixel_is $*; }
 off_screen() { ! pixel_is $*; }
 wait_screen() {

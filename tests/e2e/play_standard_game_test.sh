@@ -20,9 +20,8 @@ tap_classic
 wait_for 100 off_screen $TITLE_AT || fail "the title stayed after the classic game button"
 sleep 1.5
 shot game
-# The dark band behind the level line and the score, over the sky.
-band=$(pixel 512 5)
-[ "$band" != "#757ED2" ] || fail "the game screen did not open"
+# The board's first rows are the yellow safe tiles the character starts on.
+on_screen $SAFE_TILE_AT || fail "the game screen shows no board"
 
 # Hops straight up the board until the level is done.
 for _ in $(seq 40); do
