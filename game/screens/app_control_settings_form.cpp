@@ -6,6 +6,7 @@
 #include "VXF/vxf_form_handler.h"
 #include "game/app_application.h"
 #include "game/app_user_form.h"
+#include "game/screens/app_screen_parts.h"
 
 namespace {
 
@@ -25,11 +26,8 @@ CAppControlSettingsForm::CAppControlSettingsForm() = default;
 CAppControlSettingsForm::~CAppControlSettingsForm() = default;
 
 VXStatus CAppControlSettingsForm::load(UInt16 formId, UInt32 userData) {
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  CVXFFormHandler* handler = m_app->formHandler();
-  m_userForm = handler ? dynamic_cast<CAppUserForm*>(handler->findForm(CAppUserForm::kFormId)) : nullptr;
-  if (!m_userForm) return reportFailure(kSource, kLineNoUserForm, vxErrNoContext);
+  const VXStatus linked = appLinkScreen(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  if (linked < 0) return linked;
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;
   for (UInt16 id : kRemovedGadgets) removeGadget(id);

@@ -37,10 +37,8 @@ CAppDownloadingForm::~CAppDownloadingForm() {
 }
 
 VXStatus CAppDownloadingForm::load(UInt16 formId, UInt32 userData) {
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  m_userForm = m_app->userForm();
-  if (!m_userForm) return reportFailure(kSource, kLineNoUserForm, vxErrNoContext);
+  const VXStatus linked = appLinkScreen(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  if (linked < 0) return linked;
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;
   m_startTime = vxGetTicks();

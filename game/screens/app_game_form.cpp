@@ -20,6 +20,7 @@
 #include "game/screens/app_raw_field.h"
 #include "game/board/app_tyler.h"
 #include "game/screens/app_level_up_form.h"
+#include "game/screens/app_screen_parts.h"
 
 namespace {
 
@@ -71,11 +72,8 @@ CAppGameForm::~CAppGameForm() {
 }
 
 VXStatus CAppGameForm::load(UInt16 formId, UInt32 userData) {
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  CVXFFormHandler* handler = m_app->formHandler();
-  m_userForm = handler ? dynamic_cast<CAppUserForm*>(handler->findForm(CAppUserForm::kFormId)) : nullptr;
-  if (!m_userForm) return reportFailure(kSource, kLineNoUserForm, vxErrNoContext);
+  const VXStatus linked = appLinkScreen(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  if (linked < 0) return linked;
 
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;

@@ -55,7 +55,7 @@ CAppLeaderboardForm::CAppLeaderboardForm() { setName(kClassName); }
 CAppLeaderboardForm::~CAppLeaderboardForm() = default;
 
 VXStatus CAppLeaderboardForm::load(UInt16 formId, UInt32 userData) {
-  const VXStatus linked = appLinkMenu(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  const VXStatus linked = appLinkScreen(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
   if (linked < 0) return linked;
   m_backgroundPos = 0;
   m_highscores = m_app->highscores();

@@ -22,6 +22,7 @@
 #include "game/screens/app_raw_field.h"
 #include "game/screens/app_game_form.h"
 #include "game/screens/app_title_form.h"
+#include "game/screens/app_screen_parts.h"
 
 namespace {
 
@@ -70,10 +71,8 @@ CAppLevelUpForm::CAppLevelUpForm() {
 CAppLevelUpForm::~CAppLevelUpForm() = default;
 
 VXStatus CAppLevelUpForm::load(UInt16 formId, UInt32 userData) {
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  m_userForm = m_app->userForm();
-  if (!m_userForm) return reportFailure(kSource, kLineNoUserForm, vxErrNoContext);
+  const VXStatus linked = appLinkScreen(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  if (linked < 0) return linked;
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;
 

@@ -18,6 +18,7 @@
 #include "game/board/app_mini_board.h"
 #include "game/board/app_tyler.h"
 #include "game/screens/app_game_form.h"
+#include "game/screens/app_screen_parts.h"
 
 namespace {
 
@@ -57,10 +58,8 @@ UInt32 CAppMiniGameForm::difficultyForCakes(UInt32 cakes) {
 }
 
 VXStatus CAppMiniGameForm::load(UInt16 formId, UInt32 userData) {
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  m_userForm = m_app->userForm();
-  if (!m_userForm) return reportFailure(kSource, kLineNoUserForm, vxErrNoContext);
+  const VXStatus linked = appLinkScreen(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  if (linked < 0) return linked;
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;
 

@@ -57,12 +57,12 @@ UInt16 addTableRows(CVXFGadgetHandler* handler, CVXFHighscores* scores, UInt16 t
 
 }  // namespace
 
-VXStatus appLinkMenu(CVXFForm* form, const char* source, Int32 lineNoApplication, Int32 lineNoUserForm,
-                     CAppApplication** app, CAppUserForm** userForm) {
+VXStatus appLinkScreen(CVXFForm* form, const char* source, Int32 lineNoApplication, Int32 lineNoUserForm,
+                       CAppApplication** app, CAppUserForm** userForm) {
   *app = static_cast<CAppApplication*>(form->findAncestor(vxfKindApplication));
+  *userForm = nullptr;
   if (!*app) return form->reportFailure(source, lineNoApplication, vxErrNoContext);
-  CVXFFormHandler* handler = (*app)->formHandler();
-  *userForm = handler ? dynamic_cast<CAppUserForm*>(handler->findForm(CAppUserForm::kFormId)) : nullptr;
+  *userForm = (*app)->userForm();
   if (!*userForm) return form->reportFailure(source, lineNoUserForm, vxErrNoContext);
   return vxErrNone;
 }

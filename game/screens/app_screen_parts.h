@@ -15,10 +15,10 @@ class CVXFGadgetHandler;
 class CVXFGraphics;
 class CVXFHighscores;
 
-// Links a menu in its load to the application and the player's user form;
+// Links a screen in its load to the application and the player's user form;
 // a missing one is reported as from source at the line given for it. The
 // links are set as far as they were found.
-VXStatus appLinkMenu(CVXFForm* form, const char* source, Int32 lineNoApplication, Int32 lineNoUserForm,
+VXStatus appLinkScreen(CVXFForm* form, const char* source, Int32 lineNoApplication, Int32 lineNoUserForm,
                      CAppApplication** app, CAppUserForm** userForm);
 
 // The frame time in hundredths, 0..20.
