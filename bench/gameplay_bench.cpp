@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +30,7 @@
 #include "VXF/vxf_entry.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
+#include "bench/bench_support.h"
 #include "game/app_application.h"
 #include "game/app_user_form.h"
 #include "game/board/app_game_type.h"
@@ -52,23 +51,6 @@ double processSeconds() {
   timespec t = {};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-long memoryKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, std::strlen(field), field) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
-  }
-  return -1;
-}
-
-std::string copyFolder(const std::string& from) {
-  char pattern[] = "/tmp/gameplay_bench.XXXXXX";
-  if (!mkdtemp(pattern)) return "";
-  const std::string command = "cp '" + from + "'/* '" + pattern + "'/";
-  if (std::system(command.c_str()) != 0) return "";
-  return pattern;
 }
 
 CAppApplication* application() { return static_cast<CAppApplication*>(vxfGetApplication()); }
@@ -137,9 +119,9 @@ CAppGameForm* gameForm(CAppApplication* app) {
 int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  std::string source = argc > 1 ? argv[1] : std::string(argv[0]).substr(0, std::string(argv[0]).rfind('/')) + "/../bin/app";
+  const std::string source = argc > 1 ? argv[1] : benchDefaultAppFolder(argv[0]);
   const int frames = argc > 2 ? std::atoi(argv[2]) : 3000;
-  const std::string folder = copyFolder(source);
+  const std::string folder = benchMakeRunFolder(source, "gameplay_bench");
   if (folder.empty()) {
     std::fprintf(stderr, "no application folder at %s\n", source.c_str());
     return 1;
@@ -149,15 +131,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no surfaceless GL context\n");
     return 1;
   }
-  vxResetAppConfig();
-  vxResetStartupState();
-  vxfConfigure(&gVXAppConfig);
-  for (UInt16 phase = 0; phase < 10; ++phase) {
-    if (vxStartupPhase(phase) < 0) {
-      std::fprintf(stderr, "start-up phase %u failed\n", unsigned(phase));
-      return 1;
-    }
-  }
+  if (!benchStartProgram("game in play")) return 1;
   for (int i = 0; i < 2000 && application() && application()->m_loadScreen; ++i) {
     vxfFrame();
     std::this_thread::sleep_for(kFrameSleep);
@@ -235,9 +209,8 @@ int main(int argc, char** argv) {
   } else {
     std::printf("level-up screen: its show did not come to rest\n");
   }
-  std::printf("memory %ld KiB (peak %ld KiB)\n", memoryKiB("VmRSS"), memoryKiB("VmHWM"));
+  std::printf("memory %ld KiB (peak %ld KiB)\n", benchMemoryKiB("VmRSS"), benchMemoryKiB("VmHWM"));
   vxShutdown();
   vxGlSurfacelessClose();
-  const std::string command = "rm -rf '" + folder + "'";
-  return std::system(command.c_str()) == 0 ? 0 : 1;
+  return benchRemoveRunFolder(folder) ? 0 : 1;
 }
