@@ -121,9 +121,11 @@ void CAppMiniGameForm::onMiniGameResult(bool won) {
   if (m_closing) return;
   const Int32 type = gameType();
   if (type != appGameTutorial && m_userForm) {
-    const AppStatsBlock* level = m_userForm->statsBlock(type, CAppUserForm::kLevelBlock);
+    // Cakes are counted into the game block as they are found ("after
+    // finding 15 cakes" in the game), and the difficulty reads them there too.
+    const AppStatsBlock* game = m_userForm->statsBlock(type, CAppUserForm::kGameBlock);
     const UInt32 trophyIndex = won ? 2 : 3;
-    if ((!won || (level && level->cakes > 14)) && m_userForm->trophy(trophyIndex) == 0)
+    if ((!won || (game && game->cakes > 14)) && m_userForm->trophy(trophyIndex) == 0)
       m_userForm->setTrophy(trophyIndex, 1);
   }
   invalidate();
@@ -223,6 +225,10 @@ Int16 CAppMiniGameForm::onFormEvent(const VXFFormEvent* event) {
     m_graphics->loadImage(kBackgroundImage);
   } else if (event->type == vxfFormRemoved) {
     m_graphics->releaseImage(kBackgroundImage);
+  } else if (event->type == vxfFormBeforeRestore) {
+    // The game screen below came back first and opened its pause popup;
+    // this screen opens the one the player meets, so that one goes.
+    closePause();
   } else if (event->type == vxfFormAfterRestore) {
     openPause();
   }

@@ -1,6 +1,7 @@
 #include "game/screens/app_pausing_form.h"
 
 #include "VXF/gadgets/vxf_gadget_params.h"
+#include "VXF/vxf_form_handler.h"
 #include "game/app_application.h"
 #include "game/screens/app_alert_form.h"
 
@@ -38,4 +39,12 @@ Int16 CAppPausingForm::setActive(UInt8 flag) {
 
 void CAppPausingForm::openPause() {
   if (m_app) m_app->openScreen(CAppApplication::kAlertClass, CAppAlertForm::kPausePopup, 0);
+}
+
+void CAppPausingForm::closePause() {
+  CVXFFormHandler* handler = m_app ? m_app->formHandler() : nullptr;
+  if (CVXFForm* pause = handler ? handler->findForm(CAppAlertForm::kPausePopup) : nullptr) {
+    pause->invalidate();
+    pause->m_closing = 1;
+  }
 }

@@ -20,6 +20,8 @@ class CAppPausingForm : public CVXFForm {
   Int16 onBack() override;
 
   void openPause();
+  // Closes a pause popup that is open, wherever it lies on the stack.
+  void closePause();
 
  protected:
   // Linked by the screen's load; without it the pause popup stays shut.

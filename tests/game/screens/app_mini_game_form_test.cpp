@@ -90,4 +90,51 @@ TEST_F(MiniGameFormTest, ResultClosesAndDelaysTheTimedRowOnlyWhenItsMusicComesBa
   }
 }
 
+TEST_F(MiniGameFormTest, AWonGameAfterFifteenCakesOfTheGameAwardsTrophyTwo) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  const struct {
+    UInt16 gameCakes;
+    UInt8 awarded;
+  } cases[] = {{14, 0}, {15, 1}, {40, 1}};
+  for (const auto& c : cases) {
+    CAppGameForm* game = openGame(appGameStandard);
+    ASSERT_NE(game, nullptr);
+    // Cakes are counted into the game block as the player finds them; the
+    // level in progress holds none of them.
+    user()->statsBlock(appGameStandard, CAppUserForm::kGameBlock)->cakes = c.gameCakes;
+    user()->statsBlock(appGameStandard, CAppUserForm::kLevelBlock)->cakes = 0;
+    user()->setTrophy(2, 0);
+    CAppMiniGameForm* mini = openMini(game);
+    ASSERT_NE(mini, nullptr);
+    mini->onMiniGameResult(true);
+    EXPECT_EQ(user()->trophy(2), c.awarded) << c.gameCakes << " cakes";
+    frames(2);
+  }
+}
+
+TEST_F(MiniGameFormTest, AGameParkedInTheMiniGameComesBackUnderOnePausePopup) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* game = openGame(appGameStandard);
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(openMini(game), nullptr);
+  ASSERT_GE(user()->saveGameForMode(appGameStandard), 0);
+  handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+  frames(2);
+  ASSERT_GE(user()->loadGameForMode(appGameStandard, true), 0);
+  frames(2);
+  const std::vector<UInt16> expected = {CAppUserForm::kFormId, CAppGameForm::kFormId, CAppMiniGameForm::kFormId,
+                                        1409};
+  EXPECT_EQ(stack(), expected) << "one pause popup, over the mini game";
+
+  // Resumed, the mini game plays out and the game goes on without a pause.
+  handler()->closeFormsAbove(CAppMiniGameForm::kFormId, 0);
+  frames(2);
+  CAppMiniGameForm* mini = dynamic_cast<CAppMiniGameForm*>(handler()->findForm(CAppMiniGameForm::kFormId));
+  ASSERT_NE(mini, nullptr);
+  mini->onMiniGameResult(false);
+  frames(2);
+  const std::vector<UInt16> after = {CAppUserForm::kFormId, CAppGameForm::kFormId};
+  EXPECT_EQ(stack(), after);
+}
+
 }  // namespace
