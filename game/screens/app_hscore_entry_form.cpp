@@ -97,10 +97,6 @@ void CAppHScoreEntryForm::confirm() {
     return;
   }
   handler->closeFormsAbove(CAppUserForm::kFormId, 0);
-  if (m_app->openScreen(CAppTrophyRoomForm::kClassName, CAppTrophyRoomForm::kFormId, 0) >= 0) {
-    if (CAppTrophyRoomForm* room =
-            dynamic_cast<CAppTrophyRoomForm*>(handler->findForm(CAppTrophyRoomForm::kFormId)))
-      room->setPage(0);
-  }
+  CAppTrophyRoomForm::openOnTables(m_app);
   m_app->saveUser();
 }

@@ -22,6 +22,7 @@
 #include "game/screens/app_raw_field.h"
 #include "game/screens/app_game_form.h"
 #include "game/screens/app_title_form.h"
+#include "game/screens/app_trophy_room_form.h"
 #include "game/screens/app_screen_parts.h"
 
 namespace {
@@ -45,7 +46,6 @@ enum : UInt16 {
   kCommandClose = 1015,
   kOnlineQuestionPopup = 1650,
   kScoreEntryFormId = 1020,
-  kTrophyRoomFormId = 1400,
 };
 
 enum : UInt16 {
@@ -55,7 +55,6 @@ enum : UInt16 {
   kWordsFont = 1024,
 };
 
-const char kTrophyRoomClass[] = "frmtrophy";
 const Int32 kFigureInterval = 20;
 const Int32 kLetterInterval = 10;
 const UInt8 kFigureSteps = 9;
@@ -239,7 +238,7 @@ Int16 CAppLevelUpForm::close() {
     opened = CAppTitleForm::openFresh(handler) ? vxErrNone : vxErrFailed;
   } else if (!entersTable && !m_userForm->m_postScoresOnline) {
     handler->closeFormsAbove(CAppUserForm::kFormId, 0);
-    opened = m_app->openScreen(kTrophyRoomClass, kTrophyRoomFormId, 0);
+    opened = CAppTrophyRoomForm::openOnTables(m_app);
   } else {
     opened = m_app->openScreen(CAppApplication::kScoreEntryClass, kScoreEntryFormId, 0);
   }

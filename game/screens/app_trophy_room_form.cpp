@@ -254,6 +254,16 @@ Int16 CAppTrophyRoomForm::onPen(const VXFPenEvent* event) {
   return vxfHandled;
 }
 
+VXStatus CAppTrophyRoomForm::openOnTables(CAppApplication* app) {
+  if (!app) return vxErrNoContext;
+  const VXStatus status = app->openScreen(kClassName, kFormId, 0);
+  if (status < 0) return status;
+  CVXFFormHandler* handler = app->formHandler();
+  if (auto* room = dynamic_cast<CAppTrophyRoomForm*>(handler ? handler->findForm(kFormId) : nullptr))
+    room->setPage(kPageTables);
+  return status;
+}
+
 void CAppTrophyRoomForm::setPage(UInt8 page) {
   m_page = page;
   CVXFGadgetHandler* p = pane();

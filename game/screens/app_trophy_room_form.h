@@ -24,6 +24,10 @@ class CAppTrophyRoomForm : public CVXFForm {
   CAppTrophyRoomForm();
   ~CAppTrophyRoomForm() override;
 
+  // Opens the room over the top form on its first page, the local score
+  // tables, as a finished game leads to it; negative when it did not open.
+  static VXStatus openOnTables(CAppApplication* app);
+
   // -50 without the application or the user form; builds the grid.
   VXStatus load(UInt16 formId, UInt32 userData) override;
   Int16 onFormEvent(const VXFFormEvent* event) override;

@@ -7,6 +7,7 @@
 #include "game/app_stats_block.h"
 #include "game/board/app_game_type.h"
 #include "game/screens/app_game_form.h"
+#include "game/screens/app_trophy_room_form.h"
 #include "tests/game/screens/screen_test_world.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(LevelUpFormTest, GameOverShowsTheGameOnceAndWritesItsLetters) {
   for (UInt32 i = 0; i < std::strlen("GameOver"); ++i) EXPECT_EQ(form->m_letterState[i], 2) << "letter " << i;
 }
 
-TEST_F(LevelUpFormTest, ScoreOutsideTheTableForAPlayerWhoDoesNotPostLeavesOnlyTheUserBelow) {
+TEST_F(LevelUpFormTest, ScoreOutsideTheTableForAPlayerWhoDoesNotPostOpensTheTablesWithOnlyTheUserBelow) {
   ASSERT_NO_FATAL_FAILURE(startGame());
   CAppGameForm* game = openGame();
   ASSERT_NE(game, nullptr);
@@ -91,6 +92,10 @@ TEST_F(LevelUpFormTest, ScoreOutsideTheTableForAPlayerWhoDoesNotPostLeavesOnlyTh
   const std::vector<UInt16> ids = stack();
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_EQ(ids[0], CAppUserForm::kFormId);
+  auto* room = dynamic_cast<CAppTrophyRoomForm*>(handler()->findForm(CAppTrophyRoomForm::kFormId));
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->m_page, CAppTrophyRoomForm::kPageTables) << "the room opens on the score tables";
+  EXPECT_NE(room->m_lastRowId, 0) << "the tables' rows are in the pane";
 }
 
 TEST_F(LevelUpFormTest, TheOnlineQuestionComesFirstAndIsAskedOnce) {
