@@ -106,4 +106,45 @@ TEST_F(HScoreEntryFormTest, TheEntryStartsWithTheLastNameAndTheTutorialStoresNot
     for (UInt16 i = 0; i < 5; ++i) EXPECT_NE(scoreAt(table, i), 99999u);
 }
 
+TEST_F(HScoreEntryFormTest, TheNameBoxKeepsEveryCharacterTheFontDrawsUpToTheTablesLength) {
+  startGame();
+  const struct {
+    const char* stored;
+    const char* shown;  // also what the table and the record then hold
+  } cases[] = {
+      {"Zo\xC3\xAB & Co", "Zo\xC3\xAB & Co"},
+      {"ann-marie", "ann-marie"},
+      {"O'Neil 2", "O'Neil 2"},
+      // The table's names hold 11 bytes; the name is cut between characters.
+      {"Zo\xC3\xAB & Cooperative", "Zo\xC3\xAB & Coop"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+  };
+  UInt32 score = 90000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+    frames(2);
+    snprintf(user()->m_highscoreName, sizeof user()->m_highscoreName, "%s", c.stored);
+    CVXFForm* form = finishGame(appGameStandard, ++score, 3);
+    ASSERT_NE(form, nullptr);
+    EXPECT_STREQ(form->getGadgetText(1021), c.shown);
+    press(form, 1);
+    EXPECT_STREQ(user()->m_highscoreName, c.shown);
+    EXPECT_EQ(nameAt(0, 0), c.shown);
+  }
+}
+
+TEST_F(HScoreEntryFormTest, TypedLettersMarksAndSpacesGoInAsTyped) {
+  startGame();
+  user()->m_highscoreName[0] = 0;
+  CVXFForm* form = finishGame(appGameStandard, 91000, 3);
+  ASSERT_NE(form, nullptr);
+  for (UInt16 key : {UInt16('Z'), UInt16('o'), UInt16(0xEB), UInt16(' '), UInt16('&'), UInt16(' '), UInt16('C'),
+                     UInt16('o')})
+    form->handleKey(key, 0, 0);
+  EXPECT_STREQ(form->getGadgetText(1021), "Zo\xC3\xAB & Co");
+  press(form, 1);
+  EXPECT_STREQ(user()->m_highscoreName, "Zo\xC3\xAB & Co");
+}
+
 }  // namespace
