@@ -150,12 +150,26 @@ void CAppUserForm::checkRecord() {
     m_gameTypeAfterTutorial = appGameStandard;
   }
   if (m_startLevel > kHighestStartLevel) m_startLevel = 0;
+  // No player finishes two thousand million levels: a count this high went
+  // below zero when a game ended short of where it began.
+  if (m_strategyLevels > 0x7FFFFFFFu) m_strategyLevels = 0;
   for (Int32& t : m_trophies) {
     if (t < 0 || t > Int32(kTrophyAnnounced)) t = 0;
   }
   // The id goes into every score request, so it is made once and kept; a
   // record stored without one gets one now.
   if (!m_userId[0]) freshUserId(m_userId, sizeof m_userId);
+}
+
+UInt32 CAppUserForm::takeGameSeed() {
+  const UInt32 seed = m_seed;
+  // The board's generator keeps 30 bits of a seed; the next game's must
+  // differ in them.
+  const UInt32 kSeedBits = (1u << 30) - 1;
+  UInt32 next = vxRandom(0xFFFFFFFFu);
+  if ((next & kSeedBits) == (seed & kSeedBits)) next = seed + 1;
+  m_seed = next;
+  return seed;
 }
 
 Int16 CAppUserForm::onUpdate() { return 0; }

@@ -79,6 +79,11 @@ class CAppUserForm : public CVXFForm {
   // Block 3 x game type + which, for game types 0 and 1; null otherwise.
   AppStatsBlock* statsBlock(Int32 gameType, UInt32 which);
 
+  // The seed of the game that starts now: the record's seed (the one the
+  // player typed, or the one drawn for the next game), which is replaced by
+  // a fresh, different one for the game after.
+  UInt32 takeGameSeed();
+
   // Back to a fresh player's record, as the load does.
   void resetRecord();
   CAppObjectComms* comms() { return &m_comms; }

@@ -636,7 +636,9 @@ void CAppBoard::startLevel(UInt8 rows, UInt16 level) {
   const Int32 g = gameType();
   if (m_graphics) m_graphics->markAllDirty();
   if (!m_random) m_random = new CAppRandom();
-  m_random->seed(m_host ? m_host->seed() : 0);
+  // Level n of a game draws from the game's seed plus n - 1: each level of a
+  // game differs from the others and comes back the same from the seed.
+  m_random->seed((m_host ? m_host->seed() : 0) + UInt32(level) - 1u);
 
   m_scrolling = 0;
   m_numRows = boundedRows(rows);

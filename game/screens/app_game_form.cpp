@@ -28,6 +28,14 @@ const char kSource[] = "app_form_game";
 const Int32 kLineNoApplication = 85;
 const Int32 kLineNoUserForm = 86;
 const UInt16 kVersion = 0;
+// No start level is this high: the key is always written, so that a game
+// parked before the key existed reads as one started where the record says.
+const UInt8 kStartLevelUnset = 0xFF;
+const UInt8 kHighestStartLevel = 15;
+// The timed game's time per row never leaves these bounds (500 before the
+// first level has set it).
+const Int32 kShortestTimePerRow = 50;
+const Int32 kLongestTimePerRow = 500;
 
 const UInt16 kGameSets[] = {7, 8, 22, 15};
 
@@ -81,8 +89,12 @@ VXStatus CAppGameForm::load(UInt16 formId, UInt32 userData) {
   m_board = new (std::nothrow) CAppBoard(this);
   if (!m_board) return vxErrNoMemory;
   m_board->setHost(this);
+  // Until the first level takes the game's own seed, and for a game parked
+  // before it was kept with the game, the record's seed is the game's.
+  m_startLevel = m_userForm->m_startLevel;
+  m_seed = m_userForm->m_seed;
   m_board->init();
-  if (m_userForm->m_gameType != appGameTutorial) m_level = m_userForm->m_startLevel;
+  if (m_userForm->m_gameType != appGameTutorial) m_level = m_startLevel;
   m_needToLevelUp = 1;
   return vxErrNone;
 }
@@ -121,6 +133,13 @@ VXStatus CAppGameForm::serialise(VXDataNode* node) {
     std::snprintf(key, sizeof key, "m_bonusPercentages_%u", unsigned(i));
     node->exchangeU8(key, &m_bonusPercentages[i], 0, kVersion);
   }
+  // A game parked without these keys keeps what the load took from the record.
+  node->exchangeU8("m_startLevel", &m_startLevel, reading ? m_startLevel : kStartLevelUnset, kVersion);
+  if (reading) {
+    node->exchangeU32("m_seed", &m_seed, m_seed, kVersion);
+  } else {
+    node->writeValue("m_seed", 4, VXDataNode::kKindU32, &m_seed, kVersion);
+  }
   VXStatus status = vxErrNone;
   if (m_board) status = m_board->serialiseChild(node, 0);
   if (reading) {
@@ -130,7 +149,7 @@ VXStatus CAppGameForm::serialise(VXDataNode* node) {
     if (status == vxErrCheckMismatch) {
       m_score = 0;
       m_gameOver = 0;
-      m_level = m_userForm && m_userForm->m_gameType != appGameTutorial ? m_userForm->m_startLevel : 0;
+      m_level = m_userForm && m_userForm->m_gameType != appGameTutorial ? m_startLevel : 0;
       m_needToLevelUp = 1;
       status = vxErrNone;
     }
@@ -143,6 +162,10 @@ void CAppGameForm::checkRestored() {
   if (m_curBackground < 2 || m_curBackground > 5) m_curBackground = 2;
   if (m_oldBackground < 2 || m_oldBackground > 5) m_oldBackground = 2;
   if (m_movesPerRow == 0) m_movesPerRow = 1;
+  // A row that takes no time would crumble the board away within frames.
+  if (m_timePerRow < kShortestTimePerRow || m_timePerRow > kLongestTimePerRow)
+    m_timePerRow = timePerRowForLevel(m_level);
+  if (m_startLevel > kHighestStartLevel) m_startLevel = m_userForm ? m_userForm->m_startLevel : 0;
   if (m_starStage < 0 || m_starStage > 3) m_starStage = 0;
   if (m_curStringAlpha < 0 || m_curStringAlpha > 255) m_curStringAlpha = 255;
   if (m_oldStringAlpha < 0 || m_oldStringAlpha > 255) m_oldStringAlpha = 0;
@@ -153,8 +176,8 @@ void CAppGameForm::checkRestored() {
 // --- the record
 
 Int32 CAppGameForm::gameType() const { return m_userForm ? m_userForm->m_gameType : appGameStandard; }
-UInt32 CAppGameForm::seed() const { return m_userForm ? m_userForm->m_seed : 0; }
-UInt16 CAppGameForm::startLevel() const { return m_userForm ? m_userForm->m_startLevel : 0; }
+UInt32 CAppGameForm::seed() const { return m_seed; }
+UInt16 CAppGameForm::startLevel() const { return m_startLevel; }
 UInt8 CAppGameForm::trophy(UInt32 index) const { return m_userForm ? m_userForm->trophy(index) : 0; }
 void CAppGameForm::setTrophy(UInt32 index, UInt8 value) {
   if (m_userForm) m_userForm->setTrophy(index, value);
@@ -462,6 +485,8 @@ void CAppGameForm::setBonusPercentages(UInt16 level) {
   }
 }
 
+Int32 CAppGameForm::timePerRowForLevel(UInt16 n) { return n < 15 ? kTimePerRow[n] : kShortestTimePerRow; }
+
 void CAppGameForm::playSong(UInt16 song, UInt16 priority) {
   if (!m_app || !m_app->m_audio) return;
   CVXFAudioManager* audio = m_app->m_audio;
@@ -481,6 +506,10 @@ void CAppGameForm::startNextLevel() {
   const Int32 type = gameType();
   playSong(type == appGameTimed ? kSongTimed : kSongStandard, 256);
   setBonusPercentages(m_level);
+  // A new game draws its levels from a seed of its own, so that no two games
+  // begin alike; a resumed game has long since taken its seed. The
+  // tutorial's levels are fixed and leave the record's seed to the next game.
+  if (m_userForm && type != appGameTutorial && m_level == m_startLevel) m_seed = m_userForm->takeGameSeed();
   ++m_level;
   const UInt16 n = m_level;
   m_board->startLevel(getRowsForLevel(n), n);
@@ -508,13 +537,13 @@ void CAppGameForm::startNextLevel() {
     if (n < 15) {
       if (type == appGameTimed) {
         m_movesPerRow = UInt8(4 - Int32(n) < 1 ? 1 : 4 - Int32(n));
-        m_timePerRow = kTimePerRow[n];
+        m_timePerRow = timePerRowForLevel(n);
       } else {
         m_movesPerRow = n < 2 ? 3 : n < 6 ? 2 : 1;
       }
     } else {
       m_movesPerRow = 1;
-      m_timePerRow = 50;
+      m_timePerRow = timePerRowForLevel(n);
     }
     m_graceMoves = UInt8(n + 8);
     m_moveCounter = 0;
@@ -561,7 +590,10 @@ void CAppGameForm::onGameOver() {
   }
   settleLevel();
   if ((type == appGameStandard || type == appGameAutoMove) && m_userForm) {
-    m_userForm->m_strategyLevels += UInt32(Int32(m_level) - Int32(m_userForm->m_startLevel) - 1);
+    // The levels finished in this game, counted from where it started; a
+    // game lost on its first level finished none.
+    const Int32 finished = Int32(m_level) - Int32(m_startLevel) - 1;
+    if (finished > 0) m_userForm->m_strategyLevels += UInt32(finished);
     if (m_userForm->m_strategyLevels > 149) award(6);
   }
   if (m_app && m_app->openScreen(CAppApplication::kLevelUpClass, kGameOverFormId, 0) >= 0) {

@@ -85,6 +85,8 @@ class CAppGameForm : public CAppPausingForm, public CAppBoardHost {
   UInt8 getRowsForLevel(UInt16 n) const;
   // The bonus weights of the level before level (0-based count).
   void setBonusPercentages(UInt16 level);
+  // Hundredths per crumbling row of the timed game's level n.
+  static Int32 timePerRowForLevel(UInt16 n);
 
   // Drawing and backgrounds (app_game_form_drawing.cpp).
   void scrollBackground(Int32 dt);
@@ -134,6 +136,11 @@ class CAppGameForm : public CAppPausingForm, public CAppBoardHost {
   UInt32 m_autoMovePeriod = 40;
   UInt32 m_autoMoveDirection = 2;
   UInt8 m_bonusPercentages[kBonusKinds] = {};
+  // The level this game started after and the seed its levels are drawn
+  // from: kept with the game, so that a parked game comes back as it was
+  // whatever the player changed in the record meanwhile.
+  UInt8 m_startLevel = 0;
+  UInt32 m_seed = 0;
   CAppBoard* m_board = nullptr;
 
  private:

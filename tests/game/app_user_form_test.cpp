@@ -112,6 +112,27 @@ TEST_F(AppUserFormTest, ValuesEqualToTheirDefaultsAreLeftOutButTheRawFieldsAlway
   EXPECT_EQ(text.find("<m_postScoresOnline"), std::string::npos) << "turned off, nothing is stored";
 }
 
+TEST_F(AppUserFormTest, ALevelCountThatWentBelowZeroLoadsAsNone) {
+  const struct {
+    UInt32 stored, loaded;
+  } cases[] = {{4294967294u, 0}, {0x80000000u, 0}, {0x7FFFFFFFu, 0x7FFFFFFFu}, {151, 151}};
+  for (const auto& c : cases) {
+    user()->m_strategyLevels = c.stored;
+    ASSERT_EQ(user()->saveUser(), vxErrNone);
+    CAppUserForm* r = restart();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_strategyLevels, c.loaded) << "stored " << c.stored;
+  }
+}
+
+TEST_F(AppUserFormTest, EachGameTakesTheRecordsSeedAndLeavesAnotherForTheNext) {
+  user()->m_seed = 4242;
+  EXPECT_EQ(user()->takeGameSeed(), 4242u);
+  const UInt32 next = user()->m_seed;
+  EXPECT_NE(next & 0x3FFFFFFFu, 4242u) << "the next game's seed differs in the bits the board keeps";
+  EXPECT_EQ(user()->takeGameSeed(), next);
+}
+
 TEST_F(AppUserFormTest, AParkedGameIsKeptPerModeUntilItIsTakenBack) {
   CAppUserForm* u = user();
   EXPECT_FALSE(u->hasSavedGame(0));

@@ -87,6 +87,23 @@ TEST_F(BoardTest, ASeedGivesTheSameLevelAndOtherSeedsOthers) {
   }
 }
 
+TEST_F(BoardTest, OneSeedGivesEveryLevelOfTheGameItsOwnBoard) {
+  // Past the last tuned level every level has the same rows and tuning, so
+  // only the seed the board takes for the level can tell them apart.
+  m_host.userSeed = 4242;
+  std::vector<std::vector<AppCellCode>> seen;
+  for (UInt16 level : {30, 31, 32}) {
+    auto board = makeBoard();
+    board->startLevel(rowsOfLevel(level), level);
+    const auto cells = cellsOf(*board);
+    for (const auto& other : seen) EXPECT_NE(cells, other) << "level " << level;
+    seen.push_back(cells);
+    auto again = makeBoard();
+    again->startLevel(rowsOfLevel(level), level);
+    EXPECT_EQ(cellsOf(*again), cells) << "level " << level << " comes back from the seed";
+  }
+}
+
 TEST_F(BoardTest, GeneratedLevelsHaveSafeEndsATunedMixAndAWalkableRoute) {
   for (UInt32 seed = 1; seed <= 30; ++seed) {
     for (UInt16 level : {1, 3, 5, 9, 15, 19}) {

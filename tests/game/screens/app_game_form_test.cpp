@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "VXF/vxf_form.h"
 #include "game/app_stats_block.h"
 #include "game/board/app_board.h"
@@ -26,6 +28,25 @@ class GameFormTest : public ScreenTest {
     return game();
   }
   CAppGameForm* game() { return dynamic_cast<CAppGameForm*>(handler()->findForm(CAppGameForm::kFormId)); }
+
+  // Parks the open game of that type, then takes it back.
+  CAppGameForm* parkAndResume(Int32 type) {
+    EXPECT_GE(user()->saveGameForMode(type), 0);
+    handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+    frames(2);
+    EXPECT_GE(user()->loadGameForMode(type, true), 0);
+    frames(2);
+    return game();
+  }
+
+  // Every cell code of the board's level, row by row.
+  static std::vector<UInt32> cellsOf(const CAppGameForm* g) {
+    std::vector<UInt32> cells;
+    const CAppBoard* b = g->board();
+    for (UInt32 r = 0; r < b->m_numRows; ++r)
+      for (UInt32 c = 0; c < 7; ++c) cells.push_back(UInt32(b->cell(c, r)));
+    return cells;
+  }
 };
 
 TEST(GameFormFacing, TapAnglesMapToFacings) {
@@ -208,6 +229,132 @@ TEST_F(GameFormTest, StandardGameOverSettlesTheLevelAndOpensTheGameOverScreen) {
   EXPECT_EQ(top()->m_formId, 1013);
   EXPECT_EQ(level->stepsMade, 0u);
   EXPECT_EQ(stack().size(), 3u) << "one game-over screen over the game";
+}
+
+TEST_F(GameFormTest, GameOverCountsTheLevelsFinishedFromWhereTheGameStarted) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  const struct {
+    UInt8 startLevel;      // when the game began
+    UInt8 changedTo;       // the start level in the options while it was parked
+    UInt16 lostAt;         // the level the game ended on
+    UInt32 levelsFinished;
+  } cases[] = {
+      {0, 5, 3, 2},
+      {0, 0, 3, 2},
+      {5, 0, 6, 0},
+      {5, 15, 9, 3},
+      {10, 0, 11, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "started at " << int(c.startLevel) << ", changed to " << int(c.changedTo)
+                                    << ", lost at " << c.lostAt);
+    user()->m_startLevel = c.startLevel;
+    user()->m_strategyLevels = 0;
+    user()->setTrophy(6, 0);
+    CAppGameForm* g = openGame(appGameStandard);
+    ASSERT_NE(g, nullptr);
+    while (g->m_level + 1 < c.lostAt) g->startNextLevel();
+    user()->m_startLevel = c.changedTo;
+    g = parkAndResume(appGameStandard);
+    ASSERT_NE(g, nullptr);
+    if (g->m_level < c.lostAt) {
+      AppStatsBlock* level = user()->statsBlock(appGameStandard, CAppUserForm::kLevelBlock);
+      const UInt32 before = user()->statsBlock(appGameStandard, CAppUserForm::kGameBlock)->stepsMade;
+      level->stepsMade = 7;
+      g->startNextLevel();
+      EXPECT_EQ(user()->statsBlock(appGameStandard, CAppUserForm::kGameBlock)->stepsMade, before + 7)
+          << "the level before was settled into the game";
+    }
+    ASSERT_EQ(g->m_level, c.lostAt);
+    g->onGameOver();
+    EXPECT_EQ(user()->m_strategyLevels, c.levelsFinished);
+    EXPECT_EQ(user()->trophy(6), 0);
+  }
+}
+
+TEST_F(GameFormTest, ARestoredTimedGameKeepsItsRowsTakingTime) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  for (Int32 stored : {0, -40, 6, 49, 100000}) {
+    CAppGameForm* g = openGame(appGameTimed);
+    ASSERT_NE(g, nullptr);
+    g->m_level = 6;
+    g->startNextLevel();
+    g->m_timePerRow = stored;
+    CAppGameForm* back = parkAndResume(appGameTimed);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_timePerRow, 70) << "stored " << stored << ": the level's own time per row";
+  }
+}
+
+TEST_F(GameFormTest, EveryNewGameBeginsOnItsOwnBoardAndAResumedGameKeepsItsSeed) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  // The seed in the record (one the player typed, say) is the next game's.
+  user()->m_seed = 4242;
+  CAppGameForm* first = openGame(appGameStandard);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_seed, 4242u);
+  const std::vector<UInt32> firstBoard = cellsOf(first);
+  const UInt32 next = user()->m_seed;
+  EXPECT_NE(next, 4242u) << "the record holds a new seed for the next game";
+
+  // Given up on level 1, twice: every game begins elsewhere.
+  CAppGameForm* second = openGame(appGameStandard);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->m_seed, next);
+  const std::vector<UInt32> secondBoard = cellsOf(second);
+  EXPECT_NE(secondBoard, firstBoard);
+  CAppGameForm* third = openGame(appGameStandard);
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third->m_seed, next);
+  const std::vector<UInt32> thirdBoard = cellsOf(third);
+  EXPECT_NE(thirdBoard, secondBoard);
+
+  // A parked game's next level comes from its own seed, whatever the record
+  // holds by then: the same level 2 as a game begun on that seed.
+  const UInt32 parkedSeed = third->m_seed;
+  user()->m_seed = 99;
+  CAppGameForm* resumed = parkAndResume(appGameStandard);
+  ASSERT_NE(resumed, nullptr);
+  EXPECT_EQ(resumed->m_seed, parkedSeed);
+  resumed->startNextLevel();
+  const std::vector<UInt32> resumedLevel2 = cellsOf(resumed);
+  user()->m_seed = parkedSeed;
+  CAppGameForm* again = openGame(appGameStandard);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(cellsOf(again), thirdBoard) << "the seed gives the same level 1";
+  again->startNextLevel();
+  EXPECT_EQ(cellsOf(again), resumedLevel2);
+}
+
+TEST_F(GameFormTest, AGameParkedBeforeItKeptItsStartLevelAndSeedTakesTheRecords) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  user()->m_startLevel = 5;
+  CAppGameForm* g = openGame(appGameStandard);
+  ASSERT_NE(g, nullptr);
+  ASSERT_GE(user()->saveGameForMode(appGameStandard), 0);
+  handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+  frames(2);
+  world.stop();
+  // The park as it was written before the game kept these two fields.
+  std::string text = world.readSettings();
+  for (const char* key : {"<m_startLevel value=\"05\"", "<m_seed value=\""}) {
+    const size_t mode = text.find("<mode-0");
+    ASSERT_NE(mode, std::string::npos);
+    const size_t at = text.find(key, mode);
+    ASSERT_NE(at, std::string::npos) << key;
+    text.erase(at, text.find("/>", at) + 2 - at);
+  }
+  world.writeSettings(text);
+  ASSERT_EQ(world.start(), vxErrNone);
+  ASSERT_TRUE(world.runPastLoadScreen());
+  user()->m_seed = 777;
+  ASSERT_GE(user()->loadGameForMode(appGameStandard, true), 0);
+  frames(2);
+  CAppGameForm* back = game();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->m_level, 6);
+  EXPECT_EQ(back->m_startLevel, 5);
+  EXPECT_EQ(back->m_seed, 777u);
 }
 
 }  // namespace
