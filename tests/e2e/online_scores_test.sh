@@ -92,16 +92,19 @@ play_classic_to_game_over
 wait_screen "the online question" "$POPUP_AT"
 shot online_question
 tap 400 413
-# The score enters the local table, so the player gives a name on the
-# on-screen keyboard first: A, N, N, then OK.
+# The score enters the local table, so the player gives a name first: an
+# accent, spaces and an ampersand typed on the keyboard, then A on the
+# on-screen keyboard, then OK.
 sleep 1.5
+xdotool type --delay 200 "Zoë & Co"
+sleep 0.3
+tap 239 456
+sleep 0.5
 shot name_entry
-for key in "239 456" "539 516" "539 516" "512 606"; do
-  tap $key
-  sleep 0.3
-done
+tap 512 606
 wait_for 100 received post 1 || fail "no score was posted: $(cat "$WORK/requests.log")"
-grep -q "^GET /remote?act=post&pkey=quibbix&uid=[^&]*&mode=0&sc=[1-9][0-9]*&lev=[0-9]*&name=ANN&plat=webOS&dev=Touchpad&ver=" \
+# The name reaches the server as typed, escaped in the request.
+grep -q "^GET /remote?act=post&pkey=quibbix&uid=[^&]*&mode=0&sc=[1-9][0-9]*&lev=[0-9]*&name=Zo%c3%ab%20%26%20CoA&plat=webOS&dev=Touchpad&ver=" \
   "$WORK/requests.log" || fail "the post differs: $(cat "$WORK/requests.log")"
 wait_for 100 received view 2 || fail "the tables were not fetched after the post"
 sleep 1.5

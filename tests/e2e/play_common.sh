@@ -107,8 +107,23 @@ tap_classic() { tap 820 362; }
 tap_timed() { tap 820 443; }
 tap_tutorial() { tap 205 520; }
 tap_continue() { tap 512 735; }
+tap_give_up() { tap 512 463; }
 tap_save_and_quit() { tap 512 523; }
 tap_resume() { tap 512 343; }
+
+# What the board of screenshot $1 shows past the start rows: for each tile
+# of rows 3 to 11 a class of the colour near its corner (clear of the fruit
+# a tile may carry), 0 where the dark sky shows through a gap. The sky
+# itself is left out, so two shots of one board agree under any sky.
+board_signature() {
+  local format="" x y
+  for x in 273 359 445 531 617 703 789 875 961; do
+    for y in 72 158 244 330 416 502 588; do
+      format+="%[fx:p{$x,$y}.intensity<0.3?0:1+int(p{$x,$y}.r*2.99)*9+int(p{$x,$y}.g*2.99)*3+int(p{$x,$y}.b*2.99)]."
+    done
+  done
+  convert "$SHOTS/$1.png" -format "$format" info:
+}
 
 # A value of the current user's record in the settings file (hex as stored).
 record_value() {
