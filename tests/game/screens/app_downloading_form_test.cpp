@@ -227,7 +227,7 @@ TEST_F(TransferTest, AFinishedGameIsPostedBeforeTheTablesAreFetched) {
   EXPECT_EQ(transfer(), nullptr) << "a server's answer ends the transfer";
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requestLine(0).rfind("GET /remote?act=post&", 0), 0u);
-  EXPECT_NE(server.requestLine(0).find("&mode=0&sc=0&lev=1&name=ANN%20B&"), std::string::npos)
+  EXPECT_NE(server.requestLine(0).find("&mode=0&sc=0&lev=1&name=Ann%20B&"), std::string::npos)
       << server.requestLine(0);
 
   server.setReply("/remote", tables(""));
