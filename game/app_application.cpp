@@ -90,6 +90,7 @@ const ImageGroupStep kImageGroups[] = {
 };
 const UInt16 kBackgroundImage = 0;
 
+const UInt16 kRestoreFailedPopup = 1240;
 const UInt16 kMessageTitleString = 2235;
 const UInt16 kMessageButtonString = 1012;
 const UInt16 kMessageTextGadget = 20;
@@ -112,6 +113,16 @@ CVXFForm* makeForm() {
   return new (std::nothrow) Form();
 }
 
+// A screen whose saved state holds no texts of the language it was saved
+// in: it may come back after a language change, so that a game in play or
+// parked is not lost with it.
+template <typename Form>
+CVXFForm* makeLastingForm() {
+  Form* form = new (std::nothrow) Form();
+  if (form) form->m_keepAcrossLanguages = 1;
+  return form;
+}
+
 struct AppScreenClass {
   const char* name;
   VXFFormCreator create;
@@ -129,10 +140,10 @@ const AppScreenClass kScreenClasses[] = {
     {CAppApplication::kTitleClass, makeForm<CAppTitleForm>, true},
     {CAppApplication::kAlertClass, makeForm<CAppAlertForm>, false},
     {"frmfade", makeForm<CAppFadeForm>, false},
-    {CAppApplication::kGameClass, makeForm<CAppGameForm>, true},
+    {CAppApplication::kGameClass, makeLastingForm<CAppGameForm>, true},
     {CAppApplication::kLevelUpClass, makeForm<CAppLevelUpForm>, true},
     {CAppApplication::kTutorialClass, makeForm<CAppTutorialForm>, true},
-    {CAppApplication::kMiniGameClass, makeForm<CAppMiniGameForm>, true},
+    {CAppApplication::kMiniGameClass, makeLastingForm<CAppMiniGameForm>, true},
     {CAppApplication::kScoreEntryClass, makeForm<CAppHScoreEntryForm>, true},
     {CAppApplication::kSelectUserClass, makeForm<CAppSelectUserForm>, false},
     {"frmrenusr", makeForm<CAppRenameUserForm>, false},
@@ -401,12 +412,22 @@ void CAppApplication::clearStack() {
 
 VXStatus CAppApplication::restartToTitle() {
   CVXFFormHandler* handler = formHandler();
-  if (m_preferences) m_preferences->setCurrentUser(-1);
   if (handler) {
-    clearStack();
-    handler->openForm(kUserFormId, new (std::nothrow) CAppUserForm(), 0);
+    // A refused name changes nobody: the current player and the record in
+    // hand stay until the list picks another, so that what they play on is
+    // still saved under their name.
+    if (userForm()) {
+      handler->closeFormsAbove(kUserFormId, 0);
+      m_ui->updateForms();
+    } else {
+      if (m_preferences) m_preferences->setCurrentUser(-1);
+      clearStack();
+      handler->openForm(kUserFormId, new (std::nothrow) CAppUserForm(), 0);
+    }
     openScreen(kTitleClass, kTitleFormId, 0);
     openScreen(kSelectUserClass, kSelectUserFormId, 0);
+  } else if (m_preferences) {
+    m_preferences->setCurrentUser(-1);
   }
   if (m_pendingMessage >= 1 && m_pendingMessage <= Int32(sizeof kPendingTexts / sizeof kPendingTexts[0])) {
     showMessage(kMessageTitleString, kPendingTexts[m_pendingMessage - 1], kMessageButtonString);
@@ -449,10 +470,23 @@ void CAppApplication::startGame() {
     return;
   }
   if (user && user->hasSavedGame(user->m_gameType)) {
-    user->loadGameForMode(user->m_gameType, true);
+    if (user->loadGameForMode(user->m_gameType, true) < 0) parkedGameFailed(user->m_gameType);
     return;
   }
   openScreen(kGameClass, kGameFormId, 0);
+}
+
+void CAppApplication::parkedGameFailed(Int32 mode) {
+  CVXFFormHandler* handler = formHandler();
+  if (!handler) return;
+  // Kept, the park would fail the same way at every tap on the game's
+  // button, and that game type could never be played again.
+  if (CAppUserForm* user = userForm()) {
+    user->deleteSavedGame(mode);
+    saveKeyStore(0);
+  }
+  CAppTitleForm::openFresh(handler);
+  openScreen(kAlertClass, kRestoreFailedPopup, 0);
 }
 
 Int16 CAppApplication::onMenuCommand(VXFCommandEvent* event) {

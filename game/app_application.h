@@ -87,8 +87,8 @@ class CAppApplication : public CVXFApplication {
   // Code 1 to 8 shows its message over the user list at the next frame.
   void setPendingMessage(Int32 code) { m_pendingMessage = code; }
   Int32 pendingMessage() const { return m_pendingMessage; }
-  // A fresh stack: user form, title and user list, and the pending
-  // message's popup; 0.
+  // The user form with the current player, a fresh title and the user list,
+  // and the pending message's popup; 0.
   VXStatus restartToTitle();
   // Opens the message popup with its title, text and button strings; null
   // when it could not open.
@@ -96,8 +96,12 @@ class CAppApplication : public CVXFApplication {
   // Saves the current user's record and screens (not to disk).
   void saveUser();
   // A game of the user's game type: through the title's fade, else the
-  // parked game, else a new game screen.
+  // parked game (a fresh title and popup when it cannot come back), else a
+  // new game screen.
   void startGame();
+  // The parked game of that type did not come back: it is dropped, and a
+  // fresh title opens with the popup that says so.
+  void parkedGameFailed(Int32 mode);
 
   // A new form of the named screen class; null when the class is not built
   // into the game.

@@ -213,18 +213,23 @@ VXStatus CAppUserForm::loadUser(Int16 userIndex) {
   NodePtr current(user->openGroup(kCurrentGroup, VXDataNode::kOpenExisting));
   if (!current) return vxErrNone;
   current->setDirection(VXDataNode::kRead);
-  const VXStatus status = handler->restoreState(current.get());
+  // A screen that cannot be made again (a menu or settings screen, or one
+  // saved in another language) is left out and the player loaded all the
+  // same: failing here would give the player's place to someone else.
+  handler->restoreState(current.get());
   closeStrayUserForms();
-  return status;
+  return vxErrNone;
 }
 
 void CAppUserForm::closeStrayUserForms() {
   CVXFFormHandler* handler = formHandler();
   if (!handler) return;
-  // A saved stack can only name a user form when it was edited; a second
-  // record above this one would hide the title and leave nothing to play.
+  // A saved stack can only name a user form, or put another screen under
+  // the record's id, when it was edited; a second record above this one
+  // would hide the title and leave nothing to play, and every lookup of the
+  // record by its id would find the wrong form.
   for (UInt32 i = 0; CVXFForm* form = handler->formAt(i); ++i) {
-    if (form != this && dynamic_cast<CAppUserForm*>(form)) form->m_closing = 1;
+    if (form != this && (dynamic_cast<CAppUserForm*>(form) || form->m_formId == kFormId)) form->m_closing = 1;
   }
 }
 

@@ -44,8 +44,8 @@ class CAppUserForm : public CVXFForm {
   void draw() override;
 
   // Reads the listed user's record, then restores the user's screens above
-  // this form: -1 for an unknown user or an empty name, else the restore's
-  // status.
+  // this form, leaving out those that cannot come back: -1 for an unknown
+  // user or an empty name, else 0.
   VXStatus loadUser(Int16 userIndex);
   // Writes the current user's name, record and screens (not to disk): -1
   // without a current user or with an empty name.

@@ -171,9 +171,15 @@ Int16 CAppAlertForm::onButton(UInt16 id) {
 void CAppAlertForm::restoreParkedGame() {
   CAppUserForm* user = userForm();
   CVXFFormHandler* handler = formHandler();
-  if (user && handler && handler->findForm(kGameFormId) && user->loadGameForMode(user->m_gameType, true) >= 0) {
-    close();
-    return;
+  if (user && handler && handler->findForm(kGameFormId)) {
+    if (user->loadGameForMode(user->m_gameType, true) >= 0) {
+      close();
+      return;
+    }
+    if (CAppApplication* app = application()) {
+      app->parkedGameFailed(user->m_gameType);
+      return;
+    }
   }
   leaveToTitle();
   if (CAppApplication* app = application())

@@ -38,7 +38,8 @@ VXStatus CAppHScoreEntryForm::load(UInt16 formId, UInt32 userData) {
   if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
   m_highscores = m_app->highscores();
   CVXFFormHandler* handler = m_app->formHandler();
-  m_userForm = handler ? dynamic_cast<CAppUserForm*>(handler->findForm(CAppUserForm::kFormId)) : nullptr;
+  // By its class, not by an id read from a settings file.
+  m_userForm = m_app->userForm();
   m_game = handler ? dynamic_cast<CAppBoardHost*>(handler->findForm(kGameFormId)) : nullptr;
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;

@@ -23,6 +23,7 @@
 #include "game/board/app_game_type.h"
 #include "game/screens/app_alert_form.h"
 #include "game/screens/app_fade_form.h"
+#include "game/screens/app_screen_parts.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ enum : UInt16 {
   kTargetLeaderboard = 1405,
   kTargetStatistics = 1411,
   kUserFormId = 1190,
-  kRestoreFailedPopup = 1240,
 };
 
 enum : UInt16 {
@@ -124,13 +124,13 @@ CAppTitleForm::CAppTitleForm() { setName("frmtitle"); }
 CAppTitleForm::~CAppTitleForm() = default;
 
 VXStatus CAppTitleForm::load(UInt16 formId, UInt32 userData) {
-  m_app = static_cast<CAppApplication*>(findAncestor(vxfKindApplication));
-  if (!m_app) return reportFailure(kSource, kLineNoApplication, vxErrNoContext);
-  CVXFFormHandler* handler = m_app->formHandler();
-  m_userForm = handler ? static_cast<CAppUserForm*>(handler->findForm(kUserFormId)) : nullptr;
-  if (!m_userForm) return reportFailure(kSource, kLineNoUserForm, vxErrNoContext);
+  // The record is the user form at the bottom, known by its class: an id
+  // read from a settings file may belong to any form, or to a stray record
+  // that goes away at the next frame.
+  VXStatus status = appLinkScreen(this, kSource, kLineNoApplication, kLineNoUserForm, &m_app, &m_userForm);
+  if (status < 0) return status;
 
-  const VXStatus status = CVXFForm::load(formId, userData);
+  status = CVXFForm::load(formId, userData);
   if (status < 0) return status;
 
   CVXFAudioManager* audio = m_app->m_audio;
@@ -460,11 +460,7 @@ bool CAppTitleForm::openGame() {
   if (m_userForm->hasSavedGame(type)) {
     invalidate();
     m_closing = 1;
-    if (m_userForm->loadGameForMode(type, true) >= 0) return true;
-    // The parked game is gone with the rest of the stack: back to a fresh
-    // title that says so.
-    openFresh(handler);
-    m_app->openScreen(CAppApplication::kAlertClass, kRestoreFailedPopup, 0);
+    if (m_userForm->loadGameForMode(type, true) < 0) m_app->parkedGameFailed(type);
     return true;
   }
   CVXFForm* game = CAppApplication::createScreen(CAppApplication::kGameClass);

@@ -71,4 +71,28 @@ shot after_delete
 stop_game
 [ "$(stored_names)" = "USER " ] || fail "after deleting, the stored players are: $(stored_names)"
 grep -q '<m_currentUser value="0000"' "$SETTINGS" || fail "USER is not the current player"
+
+# A name that is taken is refused with a message over the user list; the
+# player stays who they were, so backing out of the list plays on as them.
+start_game
+wait_screen "the title" "$TITLE_AT" 300
+open_players
+tap 512 656
+wait_screen "the new player's name" "$NAME_AT" 60
+TOP=231
+key 1 6   # U
+key 2 1   # S
+key 1 2   # E
+key 1 3   # R
+sleep 0.3
+tap 410 500
+sleep 1.5
+shot name_taken
+tap 512 420
+wait_screen "the user list after the message" "$LIST_AT" 60
+press Escape
+sleep 2
+shot backed_out
+stop_game
+grep -q '<m_currentUser value="0000"' "$SETTINGS" || fail "after a refused name USER is no longer the current player"
 echo "settings_users_test: ok"

@@ -12,6 +12,8 @@
 #include "game/app_font_manager.h"
 #include "game/app_preferences.h"
 #include "game/app_user_form.h"
+#include "game/screens/app_hscore_entry_form.h"
+#include "game/screens/app_title_form.h"
 #include "support/app_game_world.h"
 
 namespace {
@@ -117,6 +119,23 @@ TEST_F(AppApplicationTest, ATamperedSettingsFileGivesAWorkingStart) {
            "<app><users><UZed><name ver=\"0\">Zed</name><current>"
            "<form-0><formId value=\"04a6\" ver=\"0\"/><formName ver=\"0\">66726d7573657200</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-0>"
            "</current></UZed></users></app></VXF></Qzmt-Settings>"},
+      {"a stray user record saved below a title",
+       head + prefs +
+           "<app><users><UZed><name ver=\"0\">Zed</name><current>"
+           "<form-0><formId value=\"04a6\" ver=\"0\"/><formName ver=\"0\">66726d7573657200</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-0>"
+           "<form-1><formId value=\"03e8\" ver=\"0\"/><formName ver=\"0\">66726d7469746c65</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-1>"
+           "</current></UZed></users></app></VXF></Qzmt-Settings>"},
+      {"a title saved under the user record's id",
+       head + prefs +
+           "<app><users><UZed><name ver=\"0\">Zed</name><current>"
+           "<form-0><formId value=\"04a6\" ver=\"0\"/><formName ver=\"0\">66726d7469746c65</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-0>"
+           "</current></UZed></users></app></VXF></Qzmt-Settings>"},
+      {"a stray user record saved below a score entry",
+       head + prefs +
+           "<app><users><UZed><name ver=\"0\">Zed</name><current>"
+           "<form-0><formId value=\"04a6\" ver=\"0\"/><formName ver=\"0\">66726d7573657200</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-0>"
+           "<form-1><formId value=\"03fc\" ver=\"0\"/><formName ver=\"0\">66726d6873656e74</formName><startupLanguage value=\"0409\" ver=\"0\"/></form-1>"
+           "</current></UZed></users></app></VXF></Qzmt-Settings>"},
       {"a record with values out of range",
        head + prefs +
            "<app><users><UZed><name ver=\"0\">Zed</name><prefs><frmuser0>"
@@ -148,8 +167,68 @@ TEST_F(AppApplicationTest, ATamperedSettingsFileGivesAWorkingStart) {
     int records = 0;
     for (UInt32 i = 0; CVXFForm* form = app()->formHandler()->formAt(i); ++i) {
       records += dynamic_cast<CAppUserForm*>(form) != nullptr;
+      if (form->m_formId == 1190) {
+        EXPECT_EQ(form, app()->userForm()) << "only the record has the record's id";
+      }
+      // The screens that keep the record work on the one at the bottom.
+      if (CAppTitleForm* t = dynamic_cast<CAppTitleForm*>(form)) {
+        EXPECT_EQ(t->m_userForm, app()->userForm());
+      }
+      if (CAppHScoreEntryForm* e = dynamic_cast<CAppHScoreEntryForm*>(form)) {
+        EXPECT_EQ(e->m_userForm, app()->userForm());
+      }
     }
     EXPECT_EQ(records, 1);
+  }
+}
+
+// The player who quit comes back, whatever screen was open: the screens
+// that are made only by the game itself, and any screen saved in another
+// language, are left out.
+TEST_F(AppApplicationTest, ThePlayerWhoQuitIsThePlayerAtTheNextStartWhateverScreenWasOpen) {
+  const struct {
+    const char* className;
+    UInt16 formId;
+    bool otherLanguage;
+  } cases[] = {
+      {"frmabt", 1100, false},    {"frmsound", 1040, false}, {"frmlang", 1300, false},
+      {"frmlboard", 1405, false}, {"frmtrophy", 1400, false}, {"frmtitle", 1000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    world.stop();
+    ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
+    ASSERT_TRUE(world.runPastLoadScreen());
+    CAppPreferences* prefs = app()->preferences();
+    const std::string player = std::string("P") + c.className;
+    Int16 index = -1;
+    ASSERT_TRUE(prefs->addUser(player.c_str(), &index));
+    const Int16 users = prefs->getNumUsers();
+    app()->userForm()->m_seed = 4321;
+    app()->saveUser();
+    if (!c.otherLanguage) {
+      ASSERT_EQ(app()->openScreen(c.className, c.formId, 0), vxErrNone);
+    }
+    world.frame();
+    world.stop();
+    std::string text = world.readSettings();
+    if (c.otherLanguage) {
+      // Saved before the language changed (a change answered with "Later").
+      for (size_t at = 0; (at = text.find("<startupLanguage value=\"", at)) != std::string::npos; ++at)
+        text.replace(at + 24, 4, "0407");
+      world.writeSettings(text);
+    }
+    ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
+    prefs = app()->preferences();
+    char name[32] = {};
+    ASSERT_TRUE(prefs->getUserName(prefs->getCurrentUser(), name));
+    EXPECT_EQ(name, player);
+    EXPECT_EQ(prefs->getNumUsers(), users) << "no user was made";
+    ASSERT_NE(app()->userForm(), nullptr);
+    EXPECT_EQ(app()->userForm()->m_seed, 4321u) << "the record is the player's";
+    EXPECT_EQ(bottomForm(), app()->userForm());
+    EXPECT_NE(app()->formHandler()->findForm(1000), nullptr) << "the title";
+    EXPECT_EQ(app()->formHandler()->getTopFormId(), 1000);
   }
 }
 
@@ -221,9 +300,11 @@ TEST_F(AppApplicationTest, MenuCommandsInTheirRangeOfTypeOneAreHandled) {
   EXPECT_EQ(app()->m_quitRequested, 1);
 }
 
-TEST_F(AppApplicationTest, APendingMessageRebuildsTheStackWithNoCurrentUserAndIsCleared) {
+TEST_F(AppApplicationTest, APendingMessageRebuildsTheStackAroundTheSamePlayerAndIsCleared) {
   ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
   ASSERT_TRUE(world.runPastLoadScreen());
+  CAppUserForm* record = app()->userForm();
+  record->m_seed = 999;
   // The user form, the title, the user list and, for a known code, the
   // message.
   const struct {
@@ -236,12 +317,41 @@ TEST_F(AppApplicationTest, APendingMessageRebuildsTheStackWithNoCurrentUserAndIs
     app()->setPendingMessage(c.code);
     EXPECT_EQ(app()->preUpdate(), 0);
     EXPECT_EQ(app()->pendingMessage(), 0);
-    EXPECT_EQ(app()->preferences()->getCurrentUser(), -1);
+    // A refused name leaves the player who they were, record and all, so
+    // that backing out of the list plays on as them.
+    EXPECT_EQ(app()->preferences()->getCurrentUser(), 0);
     ASSERT_NE(bottomForm(), nullptr);
-    EXPECT_EQ(bottomForm()->m_formId, 1190);
+    EXPECT_EQ(bottomForm(), record);
+    EXPECT_EQ(app()->userForm()->m_seed, 999u);
     EXPECT_EQ(app()->formHandler()->formCount(), c.forms);
     EXPECT_EQ(app()->formHandler()->getTopFormId(), c.top);
   }
+  EXPECT_EQ(app()->userForm()->saveUser(), vxErrNone);
+}
+
+// A parked game that cannot come back, started where no title is open (the
+// tutorial's end, the game menu's tutorial): the title comes with the popup
+// that says so, and the park goes, so the next start is a fresh game.
+TEST_F(AppApplicationTest, AParkedGameThatCannotComeBackLeavesATitleAndIsDropped) {
+  ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
+  ASSERT_TRUE(world.runPastLoadScreen());
+  CVXFFormHandler* handler = app()->formHandler();
+  CAppUserForm* user = app()->userForm();
+  handler->closeFormsAbove(1190, 0);
+  world.frame();
+  // A park holding only a screen that is never made from a saved stack.
+  ASSERT_EQ(app()->openScreen("frmabt", 1100, 0), vxErrNone);
+  ASSERT_EQ(user->saveGameForMode(0), vxErrNone);
+  handler->closeFormsAbove(1190, 0);
+  world.frame();
+  ASSERT_EQ(handler->getTopFormId(), 1190);
+  user->m_gameType = 0;
+  app()->startGame();
+  world.frame();
+  EXPECT_FALSE(user->hasSavedGame(0));
+  ASSERT_EQ(handler->getTopFormId(), 1240);
+  EXPECT_NE(dynamic_cast<CAppTitleForm*>(handler->findForm(1000)), nullptr);
+  EXPECT_EQ(world.readSettings().find("<mode-0"), std::string::npos) << "dropped from the file too";
 }
 
 TEST_F(AppApplicationTest, TheUserFormIsTheOnlyRestorableScreenSoFar) {

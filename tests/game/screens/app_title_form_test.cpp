@@ -147,6 +147,61 @@ TEST_F(TitleFormTest, PlayButtonsChooseTheGameTypeAndTeachFirstTheFirstTime) {
   }
 }
 
+// A classic game parked from its pause popup, and what the classic game
+// button does with it: after a language change the game comes back; a park
+// that cannot come back is said so once and dropped, and the button then
+// starts a fresh game.
+TEST_F(TitleFormTest, TheClassicGameButtonTakesBackAParkedGameOrDropsOneThatCannotCome) {
+  startGame();
+  const auto park = [this](const char* className, UInt16 formId) {
+    handler()->closeFormsAbove(1190, 0);
+    frames(1);
+    ASSERT_EQ(app()->openScreen(className, formId, 0), vxErrNone);
+    ASSERT_EQ(user()->saveGameForMode(appGameStandard), vxErrNone);
+    ASSERT_NE(CAppTitleForm::openFresh(handler()), nullptr);
+    frames(1);
+  };
+  const auto pressClassic = [this]() {
+    ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+    user()->m_runTutorial = 0;
+    press(title(), 1001);
+  };
+  // Frames until a form with the id is on the stack and not closing.
+  const auto runUntilOpen = [this](UInt16 id) {
+    for (int i = 0; i < 400; ++i) {
+      CVXFForm* form = handler()->findForm(id);
+      if (form && !form->m_closing) return true;
+      world.frame();
+    }
+    return false;
+  };
+
+  park(CAppApplication::kGameClass, 1010);
+  world.stop();
+  std::string text = world.readSettings();
+  for (size_t at = 0; (at = text.find("<startupLanguage value=\"", at)) != std::string::npos; ++at)
+    text.replace(at + 24, 4, "0407");
+  world.writeSettings(text);
+  startGame();
+  ASSERT_TRUE(user()->hasSavedGame(appGameStandard));
+  pressClassic();
+  ASSERT_TRUE(runUntilOpen(1010)) << "the parked game came back";
+  EXPECT_EQ(handler()->findForm(1240), nullptr);
+  EXPECT_FALSE(user()->hasSavedGame(appGameStandard)) << "taken back, the park is empty";
+
+  // Only a screen that is never made from a saved stack.
+  park(CAppApplication::kAboutClass, 1100);
+  pressClassic();
+  ASSERT_TRUE(runUntilOpen(1240)) << "the popup says the game is lost";
+  EXPECT_EQ(handler()->findForm(1010), nullptr);
+  EXPECT_FALSE(user()->hasSavedGame(appGameStandard));
+  press(top(), 1232);
+  frames(1);
+  pressClassic();
+  ASSERT_TRUE(runUntilOpen(1010)) << "a fresh game";
+  EXPECT_EQ(handler()->findForm(1240), nullptr);
+}
+
 TEST_F(TitleFormTest, AScreenThatCannotOpenBringsTheMenuBack) {
   // Without the database of the screens around the game, about, the trophy
   // room and the options cannot open; the menu must not stay hidden.
