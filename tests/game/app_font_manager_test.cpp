@@ -1,11 +1,20 @@
+// The game's font manager over the built fonts: the glyph order of the
+// art, the metric queries, and words set as the typeface sets them, their
+// pens and their ink compared with the same words set by FreeType from the
+// font the build renders.
 #include "game/app_font_manager.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "KOR/vx_text.h"
 #include "VXF/vxf_graphics.h"
 #include "game/app_application.h"
 #include "game/app_layout_table.h"
@@ -58,9 +67,139 @@ TEST(AppFontManager, TheMetricQueriesFollowTheLayoutTableAndThePictures) {
   ASSERT_NE(at, std::string::npos);
   UInt16 position = 0;
   for (size_t i = 0; i < at; ++i) position += (UInt8(order[i]) & 0xC0) != 0x80;
-  EXPECT_EQ(fonts->textWidth("é", 809, 0xFFFF), g->getBlobWidth(UInt16(809 + position)) + 1);
-  EXPECT_EQ(fonts->letterSpacing(0), 1);
-  EXPECT_EQ(fonts->spaceWidth(809, 0), g->getBlobWidth(809)) << "a space is as wide as 'A'";
+  UInt32 bytes = 0;
+  EXPECT_EQ(fonts->textWidth("é", 809, 0xFFFF), fonts->charWidth(vxUtf8Decode("é", 2, &bytes), 809));
+  EXPECT_NE(g->getBlobHeight(UInt16(809 + position)), 0);
+  EXPECT_EQ(fonts->letterSpacing(0), 0) << "the advances hold the typeface's spacing";
+  EXPECT_LT(fonts->spaceWidth(809, 0), g->getBlobWidth(809)) << "a space is narrower than 'A'";
+}
+
+// One glyph font as the build renders it: its id and the typeface's size.
+struct BuiltFont {
+  UInt16 id;
+  int size;
+  double outline;
+  int shadow;
+};
+
+std::vector<BuiltFont> builtFonts() {
+  std::ifstream in(std::string(VX_TEST_SOURCE_DIR) + "/assets/art/ui/fonts.txt");
+  std::vector<BuiltFont> fonts;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream fields(line);
+    int id = 0, set = 0;
+    BuiltFont f = {};
+    if (fields >> id >> set >> f.size >> f.outline >> f.shadow) {
+      f.id = UInt16(id);
+      fonts.push_back(f);
+    }
+  }
+  return fonts;
+}
+
+// A word set by FreeType: the pen before each character and the fill's
+// coverage per column from the first pen on.
+struct TypesetWord {
+  std::vector<int> pens;  // one per character, then the end
+  std::vector<int> coverage;
+};
+
+TypesetWord typeset(FT_Face face, const std::u32string& word) {
+  TypesetWord out;
+  int pen = 0;
+  FT_UInt previous = 0;
+  for (char32_t c : word) {
+    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(c));
+    if (previous && FT_HAS_KERNING(face)) {
+      FT_Vector k = {0, 0};
+      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k) == 0) pen += int((k.x + 32) >> 6);
+    }
+    out.pens.push_back(pen);
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+      return out;
+    const FT_Bitmap& b = face->glyph->bitmap;
+    for (unsigned x = 0; x < b.width; ++x) {
+      const int column = pen + face->glyph->bitmap_left + int(x);
+      if (column < 0) continue;
+      if (size_t(column) >= out.coverage.size()) out.coverage.resize(size_t(column) + 1, 0);
+      for (unsigned y = 0; y < b.rows; ++y)
+        out.coverage[size_t(column)] = std::max<int>(out.coverage[size_t(column)], b.buffer[y * unsigned(b.pitch) + x]);
+    }
+    pen += int((face->glyph->advance.x + 32) >> 6);
+    previous = index;
+  }
+  out.pens.push_back(pen);
+  return out;
+}
+
+TEST(AppFontManager, WordsAreSetWithTheTypefacesAdvancesAndDrawnWhereItsInkLies) {
+  AppGameWorld world("fontwords");
+  ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
+  CVXFFontManager* fonts = world.app()->m_fontManager;
+  CVXFGraphics* g = world.app()->m_graphics;
+  ASSERT_NE(fonts, nullptr);
+  const std::vector<BuiltFont> built = builtFonts();
+  ASSERT_EQ(built.size(), 4u);
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_New_Face(library, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 0, &face), 0);
+
+  const char* const words[] = {"Classic game", "Trophies", "Niveau terminé", "Größte", "¿Qué?"};
+  const Int16 x0 = 40, y0 = 40;
+  const VXRGBColour black = {0, 0, 0, 0};
+  for (const BuiltFont& font : built) {
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, FT_UInt(font.size)), 0);
+    for (const char* word : words) {
+      std::u32string codes;
+      std::vector<UInt16> starts;
+      for (UInt32 pos = 0, length = 0; word[pos]; pos += length) {
+        starts.push_back(UInt16(pos));
+        codes.push_back(vxUtf8Decode(word + pos, SIZE_MAX, &length));
+      }
+      const TypesetWord set = typeset(face, codes);
+      ASSERT_EQ(set.pens.size(), codes.size() + 1);
+      // The pen before each character, as measuring, cutting and wrapping
+      // see it, is FreeType's.
+      for (size_t k = 1; k < codes.size(); ++k)
+        EXPECT_EQ(fonts->textWidth(word, font.id, starts[k]), set.pens[k])
+            << "font " << font.id << ", \"" << word << "\" before character " << k;
+      EXPECT_EQ(fonts->textWidth(word, font.id, 0xFFFF), set.pens.back()) << "font " << font.id << " " << word;
+
+      // The white fill of the drawn word covers the columns where
+      // FreeType's ink is solid, and lies nowhere FreeType has no ink.
+      g->fillRect(0, 0, 1024, 768, 0, 255, black);
+      g->markRectDirty(0, 0, 1024, 768);
+      fonts->drawText(word, x0, y0, 900, 0, font.id, 255);
+      g->flush();
+      const std::vector<UInt8> screen = world.readScreen();
+      const int height = fonts->fontHeight(font.id);
+      std::set<int> bright;
+      for (int y = y0; y < y0 + height; ++y)
+        for (int x = 0; x < 1024; ++x) {
+          const UInt8* p = &screen[(size_t(y) * 1024 + size_t(x)) * 4];
+          if (p[0] > 200 && p[1] > 200 && p[2] > 200) bright.insert(x - x0);
+        }
+      auto near = [](const std::set<int>& columns, int x) {
+        return columns.count(x - 1) || columns.count(x) || columns.count(x + 1);
+      };
+      std::set<int> inked;
+      for (size_t x = 0; x < set.coverage.size(); ++x)
+        if (set.coverage[x] > 0) inked.insert(int(x));
+      int missing = 0, stray = 0;
+      for (size_t x = 0; x < set.coverage.size(); ++x)
+        if (set.coverage[x] >= 224 && !near(bright, int(x))) ++missing;
+      for (int x : bright)
+        if (!near(inked, x)) ++stray;
+      EXPECT_EQ(missing, 0) << "font " << font.id << ", \"" << word << "\": solid columns of the typeface undrawn";
+      EXPECT_EQ(stray, 0) << "font " << font.id << ", \"" << word << "\": fill where the typeface has none";
+    }
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
 }
 
 }  // namespace

@@ -62,6 +62,22 @@ TEST(RescompGlyphs, RendersEveryCharacterOfTheOrderAtOneHeight) {
   EXPECT_TRUE(dark) << "no dark outline";
   EXPECT_EQ(a.at(0, 0)[3], 0) << "the top left corner is clear";
 
+  // The metrics: four glyphs, a space narrower than 'A', and pictures
+  // wider than their advances by the outline and shadow that reach into the
+  // neighbours' room, their left edge before the pen by about the outline.
+  const std::vector<UInt8> metrics = vxStorageReadFile(dir + "/metrics.bin");
+  auto field = [&metrics](size_t at) { return Int16(UInt16(metrics[at] << 8 | metrics[at + 1])); };
+  ASSERT_GE(metrics.size(), 4u + 4 * 4 + 2);
+  EXPECT_EQ(field(0), 4);
+  const Int16 space = field(2), aLeft = field(4), aAdvance = field(6);
+  EXPECT_GT(space, 0);
+  EXPECT_LT(space, aAdvance);
+  EXPECT_GT(a.w, aAdvance);
+  EXPECT_LE(aLeft, -1);
+  EXPECT_GE(aLeft, -3);
+  EXPECT_EQ(field(4 + 4 * 4), 0) << "the typeface has no kerning table";
+  EXPECT_EQ(metrics.size(), 4u + 4 * 4 + 2);
+
   for (size_t i = 0; i < glyphs.size(); ++i) {
     int ink = 0;
     for (int y = 0; y < glyphs[i].h; ++y)
