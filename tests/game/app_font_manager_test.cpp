@@ -202,4 +202,30 @@ TEST(AppFontManager, WordsAreSetWithTheTypefacesAdvancesAndDrawnWhereItsInkLies)
   FT_Done_FreeType(library);
 }
 
+TEST(AppFontManager, BodyAndButtonTextsHaveCapitalsOfAtLeastFourteenPixels) {
+  AppGameWorld world("fontcaps");
+  ASSERT_EQ(world.start(), vxErrNone) << "phase " << world.failedPhase();
+  CVXFFontManager* fonts = world.app()->m_fontManager;
+  CVXFGraphics* g = world.app()->m_graphics;
+  const VXRGBColour black = {0, 0, 0, 0};
+  // Headings, and the rows, buttons, popups and message boxes.
+  for (UInt16 font : {UInt16(0), UInt16(809)}) {
+    g->fillRect(0, 0, 1024, 768, 0, 255, black);
+    g->markRectDirty(0, 0, 1024, 768);
+    fonts->drawText("H", 40, 40, 200, 0, font, 255);
+    g->flush();
+    const std::vector<UInt8> screen = world.readScreen();
+    int rows = 0;
+    for (int y = 0; y < 200; ++y) {
+      bool fill = false;
+      for (int x = 0; x < 200 && !fill; ++x) {
+        const UInt8* p = &screen[(size_t(y) * 1024 + size_t(x)) * 4];
+        fill = p[0] > 200 && p[1] > 200 && p[2] > 200;
+      }
+      rows += fill;
+    }
+    EXPECT_GE(rows, 14) << "the capital H of font " << font;
+  }
+}
+
 }  // namespace
