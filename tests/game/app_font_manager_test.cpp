@@ -1,12 +1,18 @@
 // The game's font manager over the built fonts: the glyph order of the
 // art, the metric queries, and words set as the typeface sets them, their
-// pens and their ink compared with the same words set by FreeType from the
-// font the build renders.
+// pens and their ink compared with the same words set from the font the
+// build renders by HarfBuzz (the typeface's advances and kerning) over
+// FreeType (its outlines).
 #include "game/app_font_manager.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <cmath>
+#include <cstdlib>
 
 #include <fstream>
 #include <set>
@@ -99,40 +105,63 @@ std::vector<BuiltFont> builtFonts() {
   return fonts;
 }
 
-// A word set by FreeType: the pen before each character and the fill's
-// coverage per column from the first pen on.
+// A word set by the typeface at whole pixels: FreeType's hinted advances and
+// the kerning that HarfBuzz's shaping adds to them. The pen before each
+// character (whole pixels, then the end), how many kerned pairs lie before
+// it, and its glyphs.
 struct TypesetWord {
-  std::vector<int> pens;  // one per character, then the end
-  std::vector<int> coverage;
+  std::vector<int> pens;
+  std::vector<int> kerned;
+  std::vector<FT_UInt> glyphs;
 };
 
 TypesetWord typeset(FT_Face face, const std::u32string& word) {
   TypesetWord out;
-  int pen = 0;
-  FT_UInt previous = 0;
-  for (char32_t c : word) {
-    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(c));
-    if (previous && FT_HAS_KERNING(face)) {
-      FT_Vector k = {0, 0};
-      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k) == 0) pen += int((k.x + 32) >> 6);
-    }
-    out.pens.push_back(pen);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
+  hb_font_t* font = hb_ft_font_create_referenced(face);
+  hb_ft_font_set_load_flags(font, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT);
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(word.data()), int(word.size()), 0, int(word.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+  long pen64 = 0;
+  int kerned = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    out.pens.push_back(int(std::lround(double(pen64) / 64.0)));
+    out.kerned.push_back(kerned);
+    out.glyphs.push_back(info[i].codepoint);
+    const hb_position_t kerning = pos[i].x_advance - hb_font_get_glyph_h_advance(font, info[i].codepoint);
+    if (FT_Load_Glyph(face, info[i].codepoint, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) break;
+    pen64 += face->glyph->advance.x + kerning;
+    kerned += kerning != 0;
+  }
+  out.pens.push_back(int(std::lround(double(pen64) / 64.0)));
+  out.kerned.push_back(kerned);
+  hb_buffer_destroy(buffer);
+  hb_font_destroy(font);
+  return out;
+}
+
+// The typeface's fill of the glyphs with their pens at the given columns:
+// its coverage per column.
+std::vector<int> fillCoverage(FT_Face face, const std::vector<FT_UInt>& glyphs, const std::vector<int>& pens) {
+  std::vector<int> coverage;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    if (FT_Load_Glyph(face, glyphs[i], FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-      return out;
+      continue;
     const FT_Bitmap& b = face->glyph->bitmap;
     for (unsigned x = 0; x < b.width; ++x) {
-      const int column = pen + face->glyph->bitmap_left + int(x);
+      const int column = pens[i] + face->glyph->bitmap_left + int(x);
       if (column < 0) continue;
-      if (size_t(column) >= out.coverage.size()) out.coverage.resize(size_t(column) + 1, 0);
+      if (size_t(column) >= coverage.size()) coverage.resize(size_t(column) + 1, 0);
       for (unsigned y = 0; y < b.rows; ++y)
-        out.coverage[size_t(column)] = std::max<int>(out.coverage[size_t(column)], b.buffer[y * unsigned(b.pitch) + x]);
+        coverage[size_t(column)] = std::max<int>(coverage[size_t(column)], b.buffer[y * unsigned(b.pitch) + x]);
     }
-    pen += int((face->glyph->advance.x + 32) >> 6);
-    previous = index;
   }
-  out.pens.push_back(pen);
-  return out;
+  return coverage;
 }
 
 TEST(AppFontManager, WordsAreSetWithTheTypefacesAdvancesAndDrawnWhereItsInkLies) {
@@ -148,7 +177,10 @@ TEST(AppFontManager, WordsAreSetWithTheTypefacesAdvancesAndDrawnWhereItsInkLies)
   FT_Face face = nullptr;
   ASSERT_EQ(FT_New_Face(library, "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", 0, &face), 0);
 
-  const char* const words[] = {"Classic game", "Trophies", "Niveau terminé", "Größte", "¿Qué?"};
+  // Plain words, accented ones and pairs the typeface kerns (T and a, V
+  // and o, r and a full stop).
+  const char* const words[] = {"Classic game", "Trophies", "Niveau terminé", "Größte", "¿Qué?", "Tap a tile",
+                               "Voyez", "Avoir.", "Ta"};
   const Int16 x0 = 40, y0 = 40;
   const VXRGBColour black = {0, 0, 0, 0};
   for (const BuiltFont& font : built) {
@@ -161,16 +193,30 @@ TEST(AppFontManager, WordsAreSetWithTheTypefacesAdvancesAndDrawnWhereItsInkLies)
         codes.push_back(vxUtf8Decode(word + pos, SIZE_MAX, &length));
       }
       const TypesetWord set = typeset(face, codes);
-      ASSERT_EQ(set.pens.size(), codes.size() + 1);
-      // The pen before each character, as measuring, cutting and wrapping
-      // see it, is FreeType's.
-      for (size_t k = 1; k < codes.size(); ++k)
-        EXPECT_EQ(fonts->textWidth(word, font.id, starts[k]), set.pens[k])
-            << "font " << font.id << ", \"" << word << "\" before character " << k;
-      EXPECT_EQ(fonts->textWidth(word, font.id, 0xFFFF), set.pens.back()) << "font " << font.id << " " << word;
+      ASSERT_EQ(set.glyphs.size(), codes.size()) << "one glyph per character of " << word;
+      // The pen where each character is set, as measuring, cutting and
+      // wrapping see it (the width up to and with the character, less its
+      // own advance), is the typeface's: each step within a pixel, and the
+      // word within a pixel and the half pixel that rounding each kerned
+      // pair to whole pixels may lose.
+      starts.push_back(0xFFFF);
+      std::vector<int> pens = {0};
+      for (size_t k = 1; k < codes.size(); ++k) {
+        pens.push_back(fonts->textWidth(word, font.id, starts[k + 1]) - fonts->charWidth(codes[k], font.id));
+        const int step = pens[k] - pens[k - 1], typeStep = set.pens[k] - set.pens[k - 1];
+        EXPECT_LE(std::abs(step - typeStep), 1) << "font " << font.id << ", \"" << word << "\" character " << k
+                                                  << ": steps " << step << " against " << typeStep;
+        EXPECT_LE(std::abs(pens[k] - set.pens[k]), 1 + set.kerned[k] / 2)
+            << "font " << font.id << ", \"" << word << "\" character " << k << ": " << pens[k] << " against "
+            << set.pens[k];
+      }
+      EXPECT_LE(std::abs(fonts->textWidth(word, font.id, 0xFFFF) - set.pens.back()), 1 + set.kerned.back() / 2)
+          << "font " << font.id << " " << word;
+      const std::vector<int> coverage = fillCoverage(face, set.glyphs, pens);
 
-      // The white fill of the drawn word covers the columns where
-      // FreeType's ink is solid, and lies nowhere FreeType has no ink.
+      // The white fill of the drawn word covers the columns where the
+      // typeface's ink is solid with its pens where the game set them, and
+      // lies nowhere it has no ink.
       g->fillRect(0, 0, 1024, 768, 0, 255, black);
       g->markRectDirty(0, 0, 1024, 768);
       fonts->drawText(word, x0, y0, 900, 0, font.id, 255);
@@ -187,11 +233,11 @@ TEST(AppFontManager, WordsAreSetWithTheTypefacesAdvancesAndDrawnWhereItsInkLies)
         return columns.count(x - 1) || columns.count(x) || columns.count(x + 1);
       };
       std::set<int> inked;
-      for (size_t x = 0; x < set.coverage.size(); ++x)
-        if (set.coverage[x] > 0) inked.insert(int(x));
+      for (size_t x = 0; x < coverage.size(); ++x)
+        if (coverage[x] > 0) inked.insert(int(x));
       int missing = 0, stray = 0;
-      for (size_t x = 0; x < set.coverage.size(); ++x)
-        if (set.coverage[x] >= 224 && !near(bright, int(x))) ++missing;
+      for (size_t x = 0; x < coverage.size(); ++x)
+        if (coverage[x] >= 224 && !near(bright, int(x))) ++missing;
       for (int x : bright)
         if (!near(inked, x)) ++stray;
       EXPECT_EQ(missing, 0) << "font " << font.id << ", \"" << word << "\": solid columns of the typeface undrawn";

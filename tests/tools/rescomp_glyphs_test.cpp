@@ -75,8 +75,21 @@ TEST(RescompGlyphs, RendersEveryCharacterOfTheOrderAtOneHeight) {
   EXPECT_GT(a.w, aAdvance);
   EXPECT_LE(aLeft, -1);
   EXPECT_GE(aLeft, -3);
-  EXPECT_EQ(field(4 + 4 * 4), 0) << "the typeface has no kerning table";
-  EXPECT_EQ(metrics.size(), 4u + 4 * 4 + 2);
+  EXPECT_EQ(metrics.size(), 4u + 4 * 4 + 2 + 6 * size_t(field(4 + 4 * 4))) << "whole kerning pairs follow";
+
+  // The typeface kerns T before o (in its positioning rules, which FreeType
+  // alone does not read).
+  writeText(dir + "/kern.txt", "To");
+  ASSERT_EQ(vxTestRescomp(std::string("glyphs ") + kFont + " 32 " + dir + "/kern.txt " + dir).status, 0);
+  const std::vector<UInt8> kerned = vxStorageReadFile(dir + "/metrics.bin");
+  ASSERT_GE(kerned.size(), 4u + 2 * 4 + 2);
+  auto kernField = [&kerned](size_t at) { return Int16(UInt16(kerned[at] << 8 | kerned[at + 1])); };
+  const Int16 pairs = kernField(12);
+  ASSERT_EQ(kerned.size(), 4u + 2 * 4 + 2 + 6 * size_t(pairs));
+  Int16 tBeforeO = 0;
+  for (Int16 i = 0; i < pairs; ++i)
+    if (kernField(14 + 6 * size_t(i)) == 0 && kernField(16 + 6 * size_t(i)) == 1) tBeforeO = kernField(18 + 6 * size_t(i));
+  EXPECT_LT(tBeforeO, -1);
 
   for (size_t i = 0; i < glyphs.size(); ++i) {
     int ink = 0;

@@ -15,6 +15,8 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include <hb-ft.h>
+#include <hb.h>
 #include <png.h>
 #include <utf8.h>
 
@@ -113,13 +115,23 @@ void putU16(std::vector<UInt8>& out, long v) {
   out.push_back(UInt8(UInt32(v) & 0xFF));
 }
 
-// The typeface's kerning between two glyphs in whole pixels, from its
-// kerning table (none when it has no such table).
-long kerningOf(FT_Face face, FT_UInt left, FT_UInt right) {
-  if (!FT_HAS_KERNING(face)) return 0;
-  FT_Vector k = {0, 0};
-  if (FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &k) != 0) return 0;
-  return (k.x + 32) >> 6;
+// The typeface's kerning between two characters in whole pixels, as
+// HarfBuzz sets the pair with the font's own positioning rules (its GPOS
+// kerning or its old kerning table); 0 where shaping turns the pair into
+// anything other than its two glyphs.
+long kerningOf(hb_font_t* font, hb_buffer_t* buffer, const Glyph& a, const Glyph& b) {
+  hb_buffer_clear_contents(buffer);
+  const uint32_t text[2] = {uint32_t(a.code), uint32_t(b.code)};
+  hb_buffer_add_utf32(buffer, text, 2, 0, 2);
+  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+  if (count != 2 || info[0].codepoint != a.index || info[1].codepoint != b.index) return 0;
+  const hb_position_t plain = hb_font_get_glyph_h_advance(font, a.index);
+  return std::lround(double(pos[0].x_advance - plain) / 64.0);
 }
 
 // Straight-alpha "over" of one colour with coverage a (0..1) onto p.
@@ -292,15 +304,20 @@ int glyphs(int argc, char** argv) {
   if (status == 0) {
     std::vector<UInt8> pairs;
     long count = 0;
+    hb_font_t* font = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(font, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT);
+    hb_buffer_t* buffer = hb_buffer_create();
     for (size_t a = 0; a < run.size(); ++a)
       for (size_t b = 0; b < run.size() && count < 0xFFFF; ++b) {
-        const long k = kerningOf(face, run[a].index, run[b].index);
+        const long k = kerningOf(font, buffer, run[a], run[b]);
         if (k == 0) continue;
         putU16(pairs, long(a));
         putU16(pairs, long(b));
         putU16(pairs, k);
         ++count;
       }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
     putU16(metrics, count);
     metrics.insert(metrics.end(), pairs.begin(), pairs.end());
     const std::string path = std::string(argv[3]) + "/metrics.bin";
