@@ -120,7 +120,8 @@ TypesetWord typeset(FT_Face face, const std::u32string& word) {
   hb_font_t* font = hb_ft_font_create_referenced(face);
   hb_ft_font_set_load_flags(font, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT);
   hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(word.data()), int(word.size()), 0, int(word.size()));
+  const std::vector<uint32_t> codes(word.begin(), word.end());
+  hb_buffer_add_utf32(buffer, codes.data(), int(codes.size()), 0, int(codes.size()));
   hb_buffer_guess_segment_properties(buffer);
   hb_shape(font, buffer, nullptr, 0);
   unsigned count = 0;
