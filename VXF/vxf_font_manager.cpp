@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "KOR/vx_blob.h"
+#include "KOR/vx_byte_reader.h"
 #include "KOR/vx_font.h"
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_graphics_pipe_opengles.h"
+#include "KOR/vx_resource.h"
+#include "KOR/vx_resource_manager.h"
 #include "KOR/vx_text.h"
 #include "VXF/vxf_application.h"
 #include "VXF/vxf_graphics.h"
@@ -22,6 +25,7 @@ const UInt16 kNoFont = 0xFFFF;
 const Int16 kNoGlyph = -1;
 const UInt32 kSpace = 32;
 const UInt32 kNoBreakSpace = 160;
+const UInt32 kMetricsType = vxFourCC("vGLM");
 
 // {0, 0}: not filled yet; {-1, width}: no glyph, measured with that width;
 // {blob id, width > 0}: the glyph.
@@ -149,6 +153,7 @@ void CVXFFontManager::clearFields() {
   m_hasUpper = m_hasLower = m_hasDigit = m_hasOther = 0;
   m_glyphCount = 0;
   m_graphics = nullptr;
+  m_metrics.clear();
 }
 
 VXStatus CVXFFontManager::init(const char* glyphOrder) {
@@ -203,7 +208,59 @@ UInt16 CVXFFontManager::fontHeight(UInt16 fontId) {
   return blob ? UInt16(blob->m_height) : 0;
 }
 
-Int16 CVXFFontManager::spaceWidth(UInt16 fontId, UInt16) { return blobWidth(fontId); }
+const CVXFFontManager::GlyphMetrics& CVXFFontManager::metricsOf(UInt16 fontId) {
+  auto found = m_metrics.find(fontId);
+  if (found != m_metrics.end()) return found->second;
+  GlyphMetrics& m = m_metrics[fontId];
+  VXResource* resource = gVXResourceManager ? gVXResourceManager->get(kMetricsType, fontId, 0) : nullptr;
+  if (!resource) return m;
+  VXByteReader in(resource->data(), resource->size());
+  const UInt16 count = in.u16();
+  m.space = in.i16();
+  if (in.has(UInt32(count) * 4)) {
+    m.left.resize(count);
+    m.advance.resize(count);
+    for (UInt16 i = 0; i < count; ++i) {
+      m.left[i] = in.i16();
+      m.advance[i] = in.i16();
+    }
+  } else {
+    in.fail();
+  }
+  const UInt16 pairs = in.u16();
+  for (UInt16 i = 0; i < pairs && in.ok(); ++i) {
+    const UInt32 first = in.u16(), second = in.u16();
+    const Int16 adjustment = in.i16();
+    if (in.ok()) m.kerning[first << 16 | second] = adjustment;
+  }
+  delete resource;
+  // A resource cut short sets the font with its pictures, as if it had none.
+  if (in.ok()) {
+    m.present = 1;
+  } else {
+    m = GlyphMetrics();
+  }
+  return m;
+}
+
+Int16 CVXFFontManager::glyphAdvance(UInt16 fontId, Int32 index) {
+  const GlyphMetrics& m = metricsOf(fontId);
+  if (m.present && index >= 0 && size_t(index) < m.advance.size()) return m.advance[size_t(index)];
+  return blobWidth(Int32(fontId) + index);
+}
+
+Int16 CVXFFontManager::glyphLeft(UInt16 fontId, Int32 index) {
+  const GlyphMetrics& m = metricsOf(fontId);
+  if (m.present && index >= 0 && size_t(index) < m.left.size()) return m.left[size_t(index)];
+  return 0;
+}
+
+Int16 CVXFFontManager::letterSpacing(UInt16 fontId) { return metricsOf(fontId).present ? 0 : 1; }
+
+Int16 CVXFFontManager::spaceWidth(UInt16 fontId, UInt16) {
+  const GlyphMetrics& m = metricsOf(fontId);
+  return m.present ? m.space : blobWidth(fontId);
+}
 
 Int32 CVXFFontManager::findInOrder(UInt32 c) const {
   UInt16 start = 0;
@@ -234,12 +291,18 @@ VXBlob* CVXFFontManager::getGlyph(UInt32 c, UInt16 fontId) {
   if (index < 0 && other != c) index = findInOrder(other);
   if (index >= 0) {
     const Int32 id = Int32(fontId) + index;
-    e.glyph = Int16(id);
-    e.width = blobWidth(id);
+    const Int16 width = glyphAdvance(fontId, index);
+    // The metrics are read through the resource manager, never the cache,
+    // but the entry is taken again all the same.
+    GlyphEntry& filled = entryOf(c);
+    filled.glyph = Int16(id);
+    filled.width = width;
     return blobAt(id);
   }
-  e.glyph = kNoGlyph;
-  e.width = blobWidth(fontId);
+  const Int16 width = glyphAdvance(fontId, 0);
+  GlyphEntry& missing = entryOf(c);
+  missing.glyph = kNoGlyph;
+  missing.width = width;
   return nullptr;
 }
 
@@ -259,6 +322,21 @@ Int16 CVXFFontManager::charWidth(UInt32 c, UInt16 fontId) {
   return entryOf(c).width;
 }
 
+Int32 CVXFFontManager::glyphIndex(UInt32 c, UInt16 fontId) {
+  if (!getGlyph(c, fontId)) return -1;
+  return Int32(entryOf(c).glyph) - Int32(fontId);
+}
+
+Int16 CVXFFontManager::kerning(UInt32 a, UInt32 b, UInt16 fontId) {
+  const GlyphMetrics& m = metricsOf(fontId);
+  if (m.kerning.empty()) return 0;
+  const Int32 first = glyphIndex(a, fontId);
+  const Int32 second = first < 0 ? -1 : glyphIndex(b, fontId);
+  if (second < 0) return 0;
+  auto found = m.kerning.find(UInt32(first) << 16 | UInt32(second));
+  return found == m.kerning.end() ? Int16(0) : found->second;
+}
+
 UInt16 CVXFFontManager::advance(UInt32 c, UInt16 fontId, Int16 spacing) {
   UInt16 w = UInt16(charWidth(c, fontId));
   if (getGlyph(c, fontId)) w = UInt16(w + spacing);
@@ -268,7 +346,8 @@ UInt16 CVXFFontManager::advance(UInt32 c, UInt16 fontId, Int16 spacing) {
 Int16 CVXFFontManager::drawChar(UInt32 c, Int16 x, Int16 y, UInt8 mirror, UInt16 fontId, UInt8 alpha) {
   const VXBlob* glyph = getGlyph(c, fontId);
   if (!glyph || !m_graphics) return 0;
-  m_graphics->drawBlob(glyph, x, y, mirror ? vxDrawFlipX : 0, alpha);
+  const Int16 left = glyphLeft(fontId, glyphIndex(c, fontId));
+  m_graphics->drawBlob(glyph, Int16(x + left), y, mirror ? vxDrawFlipX : 0, alpha);
   return 1;
 }
 
@@ -283,10 +362,13 @@ UInt16 CVXFFontManager::textWidth(const char* text, UInt16 fontId, UInt16 maxCha
   }
   const Int16 spacing = letterSpacing(fontId);
   UInt16 sum = 0;
+  UInt32 previous = 0;
   for (Int32 pos = 0, next = 0; pos < limit; pos = next) {
     const UInt32 c = charAt(text, pos, &next);
     if (next > limit) break;
+    if (pos > 0) sum = UInt16(sum + kerning(previous, c, fontId));
     sum = UInt16(sum + advance(c, fontId, spacing));
+    previous = c;
   }
   return sum;
 }
@@ -317,11 +399,14 @@ Int16 CVXFFontManager::fitFromEnd(const char* text, Int16 n, Int16 maxWidth, UIn
   const Int16 spacing = letterSpacing(fontId);
   UInt16 sum = 0;
   Int32 lastSpace = n;
+  UInt32 after = 0;  // the character to the right of the one measured
   for (Int32 i = n;; i = Int32(vxUtf8Previous(text, UInt32(i)))) {
     Int32 next = 0;
     const UInt32 c = charAt(text, i, &next);
     if (c == '\n') return Int16(n - i);
+    if (i < n) sum = UInt16(sum + kerning(c, after, fontId));
     sum = UInt16(sum + advance(c, fontId, spacing));
+    after = c;
     if (c == kSpace) lastSpace = i;
     if (sum > maxWidth) {
       const Int32 count = n - lastSpace;
@@ -356,9 +441,12 @@ Int16 CVXFFontManager::lineLength(const char* text, Int16 start, Int16 maxWidth,
   const Int16 spacing = letterSpacing(fontId);
   UInt16 sum = 0;
   Int32 lastSpace = start;
+  UInt32 previous = 0;
   for (Int32 i = start, next = 0; i < length; i = next) {
     const UInt32 c = charAt(text, i, &next);
+    if (i > start) sum = UInt16(sum + kerning(previous, c, fontId));
     sum = UInt16(sum + advance(c, fontId, spacing));
+    previous = c;
     if (c == '\n') {
       if (width) *width = sum;
       return Int16(i - start);
@@ -427,8 +515,11 @@ void CVXFFontManager::drawText(const char* text, Int16 x, Int16 y, Int16 boxWidt
   if (!m_graphics->isRectDirty(x, y, boxWidth, Int16(fontHeight(fontId)))) return;
   Int32 pen = alignOffset(text, boxWidth, align, fontId);
   bool opening = true;
+  UInt32 previous = 0;
   for (Int32 pos = 0, next = 0; text[pos] && pen <= boxWidth; pos = next) {
     const UInt32 c = charAt(text, pos, &next);
+    if (pos > 0) pen += kerning(previous, c, fontId);
+    previous = c;
     UInt16 flags = 0;
     if (c == '"' || c == '\'') {
       if (opening) flags = vxDrawFlipX;
@@ -436,7 +527,9 @@ void CVXFFontManager::drawText(const char* text, Int16 x, Int16 y, Int16 boxWidt
     }
     const UInt16 width = UInt16(charWidth(c, fontId));
     const VXBlob* glyph = (c == kSpace || c == kNoBreakSpace) ? nullptr : getGlyph(c, fontId);
-    if (glyph) m_graphics->drawBlob(glyph, Int16(x + pen), y, flags, UInt16(alpha & 0xFF));
+    if (glyph)
+      m_graphics->drawBlob(glyph, Int16(x + pen + glyphLeft(fontId, glyphIndex(c, fontId))), y, flags,
+                           UInt16(alpha & 0xFF));
     pen += width;
     if (glyph) pen += spacing;
   }

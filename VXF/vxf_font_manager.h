@@ -6,11 +6,19 @@
 // by whole character; positions, counts and lengths are byte offsets into
 // the text, always at the start of a character. The image of a character is
 // found through one program-wide glyph cache, which holds one font at a
-// time. A font id registered as a core VXFont is measured and drawn with
-// that font instead. The game derives its own font manager from this one.
+// time. A glyph font may come with a glyph metrics resource ("vGLM", id =
+// the font id): then each character advances the pen by the typeface's own
+// advance and kerning, not by its picture's width, and its picture, which
+// holds the outline and shadow, is drawn where the typeface places the ink,
+// reaching into its neighbours' room. A font id registered as a core VXFont
+// is measured and drawn with that font instead. The game derives its own
+// font manager from this one.
 #pragma once
 
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "KOR/vx_types.h"
 #include "VXF/vxf_object.h"
@@ -41,19 +49,27 @@ class CVXFFontManager : public CVXFObject {
   virtual Int16 textMargin() { return 2; }
   // The height of the font's first glyph.
   virtual UInt16 fontHeight(UInt16 fontId);
-  // Added after every character that has a glyph.
-  virtual Int16 letterSpacing(UInt16) { return 1; }
-  // The width of the font's first glyph.
+  // Added after every character that has a glyph: 1, and 0 for a font with
+  // glyph metrics, whose advances hold the typeface's own spacing.
+  virtual Int16 letterSpacing(UInt16 fontId);
+  // The width of the font's first glyph, or the space advance of its glyph
+  // metrics.
   virtual Int16 spaceWidth(UInt16 fontId, UInt16 ignored);
 
   // The glyph of the character c (a code point), or null: spaces and
   // characters missing from the glyph order. A letter missing from the order
   // falls back to its other case.
   VXBlob* getGlyph(UInt32 c, UInt16 fontId);
-  // A character without a glyph measures as wide as the font's first glyph,
-  // a space as spaceWidth.
+  // How far the character moves the pen: its advance (the picture's width
+  // without glyph metrics). A character without a glyph measures as the
+  // font's first glyph, a space as spaceWidth.
   Int16 charWidth(UInt32 c, UInt16 fontId);
-  // 1 when a glyph was drawn (mirrored left to right when mirror is set).
+  // The pen adjustment between the characters a and b that follow each
+  // other (0 without a kerning pair for them).
+  Int16 kerning(UInt32 a, UInt32 b, UInt16 fontId);
+  // 1 when a glyph was drawn (mirrored left to right when mirror is set),
+  // with the pen at x: the picture lies where the font places it from the
+  // pen.
   Int16 drawChar(UInt32 c, Int16 x, Int16 y, UInt8 mirror, UInt16 fontId, UInt8 alpha);
   // The width of the characters within the first maxChars bytes (a
   // character cut by the limit does not count), letter spacing included.
@@ -104,6 +120,23 @@ class CVXFFontManager : public CVXFObject {
   CVXFGraphics* m_graphics = nullptr;
 
  private:
+  // A font's glyph metrics, read once from its vGLM resource; present is 0
+  // for a font without one (or with a malformed one), which is set with its
+  // pictures' widths.
+  struct GlyphMetrics {
+    UInt8 present = 0;
+    Int16 space = 0;
+    std::vector<Int16> left;
+    std::vector<Int16> advance;
+    std::unordered_map<UInt32, Int16> kerning;  // first << 16 | second position
+  };
+  const GlyphMetrics& metricsOf(UInt16 fontId);
+  // The advance of the glyph at position index of the order (its picture's
+  // width without metrics) and where its picture starts from the pen.
+  Int16 glyphAdvance(UInt16 fontId, Int32 index);
+  Int16 glyphLeft(UInt16 fontId, Int32 index);
+  // The position in the order of c's glyph, or -1.
+  Int32 glyphIndex(UInt32 c, UInt16 fontId);
   // The character's width plus the letter spacing when it has a glyph.
   UInt16 advance(UInt32 c, UInt16 fontId, Int16 spacing);
   // The position of c in the glyph order from its class's start, or -1.
@@ -112,4 +145,5 @@ class CVXFFontManager : public CVXFObject {
 
   // The glyph order decoded, one code point per glyph.
   std::u32string m_orderCodes;
+  std::map<UInt16, GlyphMetrics> m_metrics;
 };

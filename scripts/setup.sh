@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl1.2-dev libx11-dev libcurl4-openssl-dev zlib1g-dev libtinyxml-dev libjsoncpp-dev
   libutfcpp-dev libvorbisidec-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libpng-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   python3 librsvg2-bin fonts-comfortaa fonts-quicksand libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev

@@ -292,6 +292,71 @@ TEST_F(FontManagerTest, TextIsDrawnOnlyWhereTheScreenIsDirty) {
   EXPECT_EQ(lit(0, 64, 10, 16), 72);
 }
 
+// Glyph metrics for font 200 (glyphs A, B, C of widths 3, 4 and 5): the
+// pictures start 1 left of the pen, at it and 1 right of it, the pen
+// advances 2, 3 and 4, a space 2, and A before B comes 1 closer.
+std::vector<UInt8> smallFontMetrics(UInt16 count, bool cut) {
+  const Int16 left[] = {-1, 0, 1}, advance[] = {2, 3, 4};
+  std::vector<UInt8> out;
+  auto put = [&out](Int32 v) {
+    out.push_back(UInt8(UInt32(v) >> 8));
+    out.push_back(UInt8(v));
+  };
+  put(count);
+  put(2);
+  for (int i = 0; i < (cut ? 2 : 3); ++i) {
+    put(left[i]);
+    put(advance[i]);
+  }
+  put(1);
+  put(0);
+  put(1);
+  put(-1);
+  return out;
+}
+
+TEST_F(FontManagerTest, GlyphMetricsSetTextWithTheirAdvancesKerningAndPicturePlaces) {
+  m_source->put(vxFourCC("vGLM"), kSmallFont, smallFontMetrics(3, false));
+  EXPECT_EQ(m_fonts->letterSpacing(kSmallFont), 0);
+  EXPECT_EQ(m_fonts->spaceWidth(kSmallFont, 0), 2);
+  EXPECT_EQ(m_fonts->letterSpacing(kFont), 1) << "a font without metrics keeps its spacing";
+  const struct {
+    const char* text;
+    UInt16 width;
+  } widths[] = {
+      {"A", 2}, {"AB", 4}, {"BA", 5}, {"ABC", 8}, {"A B", 7}, {"CAB", 8}, {"A~", 4},
+  };
+  for (const auto& c : widths) EXPECT_EQ(m_fonts->textWidth(c.text, kSmallFont, 0xFFFF), c.width) << c.text;
+  // Breaking and cutting count the same advances: "AB AB" is 4 + 2 + 4.
+  UInt16 width = 0;
+  EXPECT_EQ(m_fonts->lineLength("AB AB", 0, 10, kSmallFont, 0, &width), 5);
+  EXPECT_EQ(width, 10);
+  EXPECT_EQ(m_fonts->lineLength("AB AB", 0, 9, kSmallFont, 0, &width), 2);
+  // Back from B: 3, A 2 - 1, C 4: all of "CA" before B fits into 8 only
+  // with the kerning.
+  EXPECT_EQ(m_fonts->fitFromEnd("CAB", 2, 8, kSmallFont, 0), 2);
+  EXPECT_EQ(m_fonts->fitFromEnd("CAB", 2, 7, kSmallFont, 0), 1);
+
+  // A at pen 10 covers 9..11, B at pen 11 (2 - 1) covers 11..14: they meet.
+  m_fonts->drawText("AB", 10, 0, 60, 0, kSmallFont, 255);
+  m_fonts->drawChar('C', 30, 10, 0, kSmallFont, 255);
+  readFrame();
+  EXPECT_EQ(lit(0, 9, 0, 6), 0);
+  EXPECT_EQ(lit(9, 10, 0, 6), 6);
+  EXPECT_EQ(lit(14, 15, 0, 6), 6);
+  EXPECT_EQ(lit(15, 64, 0, 6), 0);
+  EXPECT_EQ(lit(31, 36, 10, 16), 30) << "a single character's picture lies where the metrics place it too";
+  EXPECT_EQ(lit(30, 31, 10, 16), 0);
+}
+
+TEST_F(FontManagerTest, CutGlyphMetricsLeaveTheFontSetWithItsPictures) {
+  // Three glyphs announced, two given: the resource is not used.
+  m_source->put(vxFourCC("vGLM"), kSmallFont, smallFontMetrics(3, true));
+  EXPECT_EQ(m_fonts->letterSpacing(kSmallFont), 1);
+  EXPECT_EQ(m_fonts->textWidth("AB", kSmallFont, 0xFFFF), 9);
+  EXPECT_EQ(m_fonts->spaceWidth(kSmallFont, 0), 3);
+}
+
 // Font 300: the glyph order below, every glyph 2 x 4 in a colour of its own
 // (red = 12 x (index + 1)), so a frame tells which glyph lies where. It has
 // capitals only for the Æ, as the game's fonts have few.

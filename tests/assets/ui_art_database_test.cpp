@@ -196,11 +196,11 @@ TEST_F(UiArtDatabase, GlyphRunsAreWholeOneHeightAndClearOfOtherPictures) {
     for (Int16 id = Int16(last + 1); id < font.limit && id != 150; ++id)
       EXPECT_EQ(setOf(id), -1) << "blob " << id << " sits in the room of font " << font.first;
   }
-  // Headings and rows: about 30-36 and 20-24 pixels.
+  // Headings and rows, body and button texts: about 30-36 and 26-30 pixels.
   EXPECT_GE(size(0).h, 30);
   EXPECT_LE(size(0).h, 36);
-  EXPECT_GE(size(809).h, 20);
-  EXPECT_LE(size(809).h, 24);
+  EXPECT_GE(size(809).h, 26);
+  EXPECT_LE(size(809).h, 30);
 }
 
 TEST_F(UiArtDatabase, AnimationFramesShareTheirBox) {

@@ -62,6 +62,35 @@ TEST(RescompGlyphs, RendersEveryCharacterOfTheOrderAtOneHeight) {
   EXPECT_TRUE(dark) << "no dark outline";
   EXPECT_EQ(a.at(0, 0)[3], 0) << "the top left corner is clear";
 
+  // The metrics: four glyphs, a space narrower than 'A', and pictures
+  // wider than their advances by the outline and shadow that reach into the
+  // neighbours' room, their left edge before the pen by about the outline.
+  const std::vector<UInt8> metrics = vxStorageReadFile(dir + "/metrics.bin");
+  auto field = [&metrics](size_t at) { return Int16(UInt16(metrics[at] << 8 | metrics[at + 1])); };
+  ASSERT_GE(metrics.size(), 4u + 4 * 4 + 2);
+  EXPECT_EQ(field(0), 4);
+  const Int16 space = field(2), aLeft = field(4), aAdvance = field(6);
+  EXPECT_GT(space, 0);
+  EXPECT_LT(space, aAdvance);
+  EXPECT_GT(a.w, aAdvance);
+  EXPECT_LE(aLeft, -1);
+  EXPECT_GE(aLeft, -3);
+  EXPECT_EQ(metrics.size(), 4u + 4 * 4 + 2 + 6 * size_t(field(4 + 4 * 4))) << "whole kerning pairs follow";
+
+  // The typeface kerns T before o (in its positioning rules, which FreeType
+  // alone does not read).
+  writeText(dir + "/kern.txt", "To");
+  ASSERT_EQ(vxTestRescomp(std::string("glyphs ") + kFont + " 32 " + dir + "/kern.txt " + dir).status, 0);
+  const std::vector<UInt8> kerned = vxStorageReadFile(dir + "/metrics.bin");
+  ASSERT_GE(kerned.size(), 4u + 2 * 4 + 2);
+  auto kernField = [&kerned](size_t at) { return Int16(UInt16(kerned[at] << 8 | kerned[at + 1])); };
+  const Int16 pairs = kernField(12);
+  ASSERT_EQ(kerned.size(), 4u + 2 * 4 + 2 + 6 * size_t(pairs));
+  Int16 tBeforeO = 0;
+  for (Int16 i = 0; i < pairs; ++i)
+    if (kernField(14 + 6 * size_t(i)) == 0 && kernField(16 + 6 * size_t(i)) == 1) tBeforeO = kernField(18 + 6 * size_t(i));
+  EXPECT_LT(tBeforeO, -1);
+
   for (size_t i = 0; i < glyphs.size(); ++i) {
     int ink = 0;
     for (int y = 0; y < glyphs[i].h; ++y)

@@ -1,16 +1,22 @@
 // rescomp glyphs TTF SIZE ORDER.txt OUTDIR [--outline W] [--shadow D]:
 // renders the characters of a glyph order, one PNG each (OUTDIR/0.png for
 // the first character, 1.png for the next, ...), for a glyph font the game
-// draws from blobs F + i. Every picture has the same height (the run's own
-// ink from its highest to its lowest glyph, plus the outline and shadow), so
-// the font's height is that of any glyph; each is as wide as the character's
-// advance (its ink, outline and shadow always fit), so texts set with the
-// game's letter spacing read evenly. The glyphs are white with a dark outline and a soft shadow
-// below right (the light comes from the top left), and read over any sky.
+// draws from blobs F + i, and writes OUTDIR/metrics.bin, the font's glyph
+// metrics resource (vGLM): where each picture lies from the pen, how far the
+// pen advances, the space's advance and the kerning pairs. Every picture has
+// the same height (the run's own ink from its highest to its lowest glyph,
+// plus the outline and shadow), so the font's height is that of any glyph;
+// each is as wide as the character's ink with its outline and shadow, which
+// may reach into the neighbour's advance, so that words are set with the
+// typeface's own advances and read as words. The glyphs are white with a
+// dark outline and a soft shadow below right (the light comes from the top
+// left), and read over any sky.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
+#include <hb-ft.h>
+#include <hb.h>
 #include <png.h>
 #include <utf8.h>
 
@@ -99,9 +105,34 @@ bool renderShape(FT_Library library, FT_Face face, FT_UInt index, FT_Stroker str
 
 struct Glyph {
   char32_t code = 0;
+  FT_UInt index = 0;
   long advance = 0;  // whole pixels
   Coverage fill, border;
 };
+
+void putU16(std::vector<UInt8>& out, long v) {
+  out.push_back(UInt8((UInt32(v) >> 8) & 0xFF));
+  out.push_back(UInt8(UInt32(v) & 0xFF));
+}
+
+// The typeface's kerning between two characters in whole pixels, as
+// HarfBuzz sets the pair with the font's own positioning rules (its GPOS
+// kerning or its old kerning table); 0 where shaping turns the pair into
+// anything other than its two glyphs.
+long kerningOf(hb_font_t* font, hb_buffer_t* buffer, const Glyph& a, const Glyph& b) {
+  hb_buffer_clear_contents(buffer);
+  const uint32_t text[2] = {uint32_t(a.code), uint32_t(b.code)};
+  hb_buffer_add_utf32(buffer, text, 2, 0, 2);
+  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+  if (count != 2 || info[0].codepoint != a.index || info[1].codepoint != b.index) return 0;
+  const hb_position_t plain = hb_font_get_glyph_h_advance(font, a.index);
+  return std::lround(double(pos[0].x_advance - plain) / 64.0);
+}
 
 // Straight-alpha "over" of one colour with coverage a (0..1) onto p.
 void over(UInt8* p, const UInt8 rgb[3], float a) {
@@ -218,6 +249,7 @@ int glyphs(int argc, char** argv) {
       const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(code));
       Glyph g;
       g.code = code;
+      g.index = index;
       if (index == 0 || !renderShape(library, face, index, nullptr, g.fill) ||
           !renderShape(library, face, index, outline > 0 ? stroker : nullptr, g.border)) {
         std::fprintf(stderr, "rescomp glyphs: the font has no glyph for U+%04X\n", unsigned(code));
@@ -227,6 +259,22 @@ int glyphs(int argc, char** argv) {
       g.advance = (face->glyph->advance.x + 32) >> 6;
       run.push_back(std::move(g));
     }
+  }
+  long spaceAdvance = 0;
+  if (status == 0) {
+    const FT_UInt space = FT_Get_Char_Index(face, ' ');
+    if (space != 0 && FT_Load_Glyph(face, space, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0)
+      spaceAdvance = (face->glyph->advance.x + 32) >> 6;
+    else if (!run.empty())
+      spaceAdvance = run.front().advance / 3;
+  }
+  // The metrics resource: count, space advance, then per glyph the
+  // picture's left edge from the pen and the pen's advance, then the
+  // kerning pairs by glyph position (all big-endian 16-bit).
+  std::vector<UInt8> metrics;
+  if (status == 0) {
+    putU16(metrics, long(run.size()));
+    putU16(metrics, spaceAdvance);
   }
   if (status == 0) {
     // One height for the run: from the highest ink of any glyph to the
@@ -240,17 +288,42 @@ int glyphs(int argc, char** argv) {
     const int height = top + bottom + int(shadow) + 1;
     for (size_t i = 0; i < run.size() && status == 0; ++i) {
       const Glyph& g = run[i];
-      // The pen starts where the border's leftmost ink lands at x 0.
-      const int penX = std::max(0, -g.border.left);
-      const int inkRight = penX + g.border.left + g.border.width + int(shadow);
-      // The outline eats into the side bearings rather than adding to them,
-      // so outlined text keeps the spacing of the plain face.
-      const int width = std::max<int>({1, inkRight, penX + int(g.advance) - int(std::lround(outline))});
+      // The picture starts at the border's leftmost ink and ends at its
+      // shadow's right edge; the pen stands -left pixels into it.
+      const int left = g.border.width > 0 ? g.border.left : 0;
+      const int width = std::max(1, g.border.width + int(shadow));
+      putU16(metrics, left);
+      putU16(metrics, g.advance);
       const std::string path = std::string(argv[3]) + "/" + std::to_string(i) + ".png";
-      if (!writePNG(path, width, height, compose(g, width, height, penX, top, int(shadow)))) {
+      if (!writePNG(path, width, height, compose(g, width, height, -left, top, int(shadow)))) {
         std::fprintf(stderr, "rescomp glyphs: cannot write %s\n", path.c_str());
         status = 1;
       }
+    }
+  }
+  if (status == 0) {
+    std::vector<UInt8> pairs;
+    long count = 0;
+    hb_font_t* font = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(font, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT);
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (size_t a = 0; a < run.size(); ++a)
+      for (size_t b = 0; b < run.size() && count < 0xFFFF; ++b) {
+        const long k = kerningOf(font, buffer, run[a], run[b]);
+        if (k == 0) continue;
+        putU16(pairs, long(a));
+        putU16(pairs, long(b));
+        putU16(pairs, k);
+        ++count;
+      }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    putU16(metrics, count);
+    metrics.insert(metrics.end(), pairs.begin(), pairs.end());
+    const std::string path = std::string(argv[3]) + "/metrics.bin";
+    if (!rcWriteFile(path, metrics)) {
+      std::fprintf(stderr, "rescomp glyphs: cannot write %s\n", path.c_str());
+      status = 1;
     }
   }
   if (stroker) FT_Stroker_Done(stroker);

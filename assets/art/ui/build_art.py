@@ -25,9 +25,18 @@ sys.path.insert(0, os.path.dirname(HERE))  # the shared palette
 
 GROUPS = ("sky", "widgets", "title", "trophies")
 FONT_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
-# font id: (blob set, pixel size, outline, shadow). Heights come out at
-# 34, 24, 52 and 18 pixels.
-FONTS = {0: (0, 22, 1.5, 1), 809: (1, 15, 1, 1), 1024: (2, 32, 2.5, 2), 1171: (2, 11, 1, 0)}
+
+
+def fonts():
+    """font id: (blob set, pixel size, outline, shadow), from fonts.txt."""
+    table = {}
+    with open(os.path.join(HERE, "fonts.txt"), encoding="utf-8") as fh:
+        for line in fh:
+            line = line.split("#")[0].split()
+            if line:
+                table[int(line[0])] = (int(line[1]), int(line[2]), float(line[3]), int(line[4]))
+    return table
+
 # Pictures as an opaque sky are stored without alpha; the rest with it.
 IMAGE_FORMAT = "24"
 
@@ -77,10 +86,10 @@ class Collector:
                     raise SystemExit("build_art: rsvg-convert failed on %s: %s" % (svg, err.strip()))
 
 
-def write_parts(outdir, group, blobs, images):
+def write_parts(outdir, group, blobs, images, raws=()):
     path = os.path.join(outdir, group + ".parts")
     with open(path + ".tmp", "w", encoding="utf-8") as fh:
-        json.dump({"blobs": blobs, "images": images}, fh, indent=0)
+        json.dump({"blobs": blobs, "images": images, "raws": list(raws)}, fh, indent=0)
     os.replace(path + ".tmp", path)
 
 
@@ -101,7 +110,8 @@ def build_fonts(outdir, rescomp):
     order_file = os.path.join(HERE, "glyph_order.txt")
     count = len(glyph_order())
     blobs = []
-    for font_id, (set_id, size, outline, shadow) in sorted(FONTS.items()):
+    raws = []
+    for font_id, (set_id, size, outline, shadow) in sorted(fonts().items()):
         folder = os.path.join(outdir, "fonts", str(font_id))
         os.makedirs(folder, exist_ok=True)
         done = subprocess.run([rescomp, "glyphs", FONT_FILE, str(size), order_file, folder,
@@ -110,12 +120,15 @@ def build_fonts(outdir, rescomp):
             raise SystemExit("build_art: the glyphs of font %d were not made" % font_id)
         for i in range(count):
             blobs.append((set_id, font_id + i, os.path.join(folder, "%d.png" % i)))
-    write_parts(outdir, "fonts", blobs, [])
+        # The advances and picture offsets the font manager sets text with.
+        raws.append(("vGLM", font_id, os.path.join(folder, "metrics.bin")))
+    write_parts(outdir, "fonts", blobs, [], raws)
 
 
 def build_manifest(outdir):
     sets = {}
     images = []
+    raws = []
     seen = {}
     for group in GROUPS + ("fonts",):
         with open(os.path.join(outdir, group + ".parts"), encoding="utf-8") as fh:
@@ -126,10 +139,13 @@ def build_manifest(outdir):
             seen[blob_id] = png
             sets.setdefault(set_id, []).append((blob_id, png))
         images.extend(parts["images"])
+        raws.extend(parts.get("raws", []))
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<database name="QzmtArtUi" type="VRES" creator="Qzmt">']
     for image_id, png in sorted(images):
         lines.append('  <image id="%d" file="%s" format="%s"/>' % (image_id, png, IMAGE_FORMAT))
+    for kind, raw_id, path in sorted(raws):
+        lines.append('  <raw type="%s" id="%d" file="%s"/>' % (kind, raw_id, path))
     for set_id in sorted(sets):
         lines.append('  <blobset id="%d">' % set_id)
         for blob_id, png in sorted(sets[set_id]):
