@@ -135,7 +135,7 @@ TEST_F(TransferTest, TheLeaderboardFetchesBothTablesAndShowsTheMessageOnceADay) 
   EXPECT_STREQ(link->m_txtDisplay, "New levels!");
   EXPECT_EQ(link->m_showingLink, 1);
   EXPECT_TRUE(message->isGadgetVisible(1561));
-  EXPECT_EQ(user()->m_shownMOTDMessage, vxGetTicks() / 100 / 86400);
+  EXPECT_EQ(user()->m_shownMOTDMessage, 0u) << "the world's clock stands on 1 January 1970";
   press(message, 1);
   frames(1);
 
@@ -147,6 +147,37 @@ TEST_F(TransferTest, TheLeaderboardFetchesBothTablesAndShowsTheMessageOnceADay) 
   frames(1);
   EXPECT_EQ(top()->m_formId, CAppLeaderboardForm::kFormId);
   EXPECT_EQ(server.requests().size(), 3u);
+}
+
+// The wall clock the next test sets, in seconds since 1970 (UTC).
+int64_t gWallSeconds = 0;
+VXClockTime wallClock() { return {gWallSeconds, 0}; }
+
+TEST_F(TransferTest, TheMessageDayIsTheCalendarDayInUtc) {
+  // 19 December 2026 is day 20806 since 1970; its last minute, then the
+  // first minute of the next day.
+  const int64_t lastMinute = 1797724770;   // 2026-12-19 23:59:30 UTC
+  const int64_t nextMorning = 1797724830;  // 2026-12-20 00:00:30 UTC
+  server.setReply("/remote", tables("<message text=\"Hello\" href=\"\"/>"));
+  gWallSeconds = lastMinute;
+  vxSetClockSource(wallClock);
+  struct RestoreClock {
+    ~RestoreClock() { vxSetClockSource(nullptr); }
+  } restore;
+
+  openBoard();
+  ASSERT_TRUE(runUntilTop(1560));
+  EXPECT_EQ(user()->m_shownMOTDMessage, 20806u);
+  press(top(), 1);
+  frames(1);
+
+  // A minute later by the calendar it is another day: the message again.
+  gWallSeconds = nextMorning;
+  CAppDownloadingForm* again = new CAppDownloadingForm();
+  ASSERT_GE(handler()->openForm(CAppDownloadingForm::kFormId, again, 0), 0);
+  again->setRequest(appRequestViewTimed, 0, 0);
+  ASSERT_TRUE(runUntilTop(1560));
+  EXPECT_EQ(user()->m_shownMOTDMessage, 20807u);
 }
 
 TEST_F(TransferTest, AMessageWithoutAnAddressShowsAsText) {
