@@ -74,9 +74,9 @@ Int16 CAppAboutForm::onControl(const VXFGadgetEvent* event) {
     return vxfHandled;
   }
   if (event->id == kCloseNow) {
-    // Leaves without the fade and without bringing the menu back.
-    invalidate();
-    m_closing = 1;
+    // Leaves without the fade. The title beneath hid its buttons to open
+    // this screen, so its menu comes back as after the back gesture.
+    appCloseToTitle(this);
     return vxfHandled;
   }
   return vxfNotHandled;

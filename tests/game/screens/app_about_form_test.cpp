@@ -75,13 +75,18 @@ TEST_F(AboutFormTest, OnceFadedInAFrameMarksNothing) {
   EXPECT_TRUE(graphics->isRectDirty(0, 0, 1024, 768)) << "the fade-out redraws again";
 }
 
-TEST_F(AboutFormTest, CloseNowLeavesTheMenuAlone) {
+TEST_F(AboutFormTest, CloseNowSkipsTheFadeAndBringsTheMenuBack) {
   startGame();
   ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
   CAppAboutForm* about = openAbout();
+  ASSERT_NE(about->getGadget(1106), nullptr) << "the form carries the button";
+  title()->m_state = CAppTitleForm::kStateIdle;
   press(about, 1106);
-  EXPECT_EQ(about->m_closing, 1);
-  EXPECT_EQ(title()->m_state, UInt32(CAppTitleForm::kStateIdle));
+  EXPECT_EQ(about->m_closing, 1) << "at once, no fade";
+  EXPECT_EQ(about->m_fadingOut, 0);
+  EXPECT_NE(title()->m_state, UInt32(CAppTitleForm::kStateIdle)) << "the title's hidden menu comes in again";
+  frames(1);
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
 }
 
 }  // namespace
