@@ -47,7 +47,10 @@ VXStatus CAppDownloadingForm::load(UInt16 formId, UInt32 userData) {
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;
   m_startTime = vxGetTicks();
-  m_state = comms()->openConnection() ? kStateConnecting : kStateShowResult;
+  // Without the client there is nothing to send; the first update closes
+  // the screen.
+  CAppObjectComms* client = comms();
+  m_state = client && client->openConnection() ? kStateConnecting : kStateShowResult;
   return vxErrNone;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "game/screens/app_hscore_entry_form.h"
 #include "game/screens/app_leaderboard_form.h"
 #include "support/skeleton_test_support.h"
+#include "support/vx_stuck_resolver.h"
 #include "support/vx_test_http_server.h"
 #include "tests/game/screens/screen_test_world.h"
 
@@ -265,6 +267,65 @@ TEST_F(TransferTest, AFinishedGameIsPostedBeforeTheTablesAreFetched) {
   press(top(), 1);
   ASSERT_TRUE(runUntil([&] { return board()->m_mode == CAppLeaderboardForm::kModeOnline; }));
   EXPECT_EQ(server.requests().size(), 3u) << "both tables fetched after the post";
+}
+
+TEST_F(TransferTest, AnEmptyTableAnswerLeavesTheOnlineTablesToTheFetch) {
+  // A "scores" element without rows is the server's answer (popup 1600);
+  // the leaderboard's activation afterwards neither shows the online
+  // tables nor fetches again.
+  server.setReply("/remote", VXTestHttpServer::reply(200, "<highscores><scores count=\"0\"/></highscores>"));
+  openBoard();
+  ASSERT_TRUE(runUntilTop(1600));
+  EXPECT_TRUE(showsString(top(), 20, 2772));
+  press(top(), 1);
+  frames(3);
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000, 1405}));
+  EXPECT_EQ(board()->m_mode, UInt32(CAppLeaderboardForm::kModeFetching));
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(TransferTest, ATransferThatFindsNoClientClosesInsteadOfCrashing) {
+  // A second player record on its way out above the live one: the screen's
+  // own lookup of the record's client finds the leaving one and no client.
+  CAppUserForm* leaving = new CAppUserForm();
+  ASSERT_GE(handler()->openForm(CAppUserForm::kFormId, leaving, 0), 0);
+  leaving->m_closing = 1;
+  CAppDownloadingForm* form = new CAppDownloadingForm();
+  ASSERT_GE(handler()->openForm(CAppDownloadingForm::kFormId, form, 0), 0);
+  form->setRequest(appRequestViewBoth, 0, 0);
+  EXPECT_EQ(form->m_state, UInt32(CAppDownloadingForm::kStateShowResult));
+  frames(3);
+  EXPECT_EQ(transfer(), nullptr);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransferTest, LeavingATransferWhoseHostNameLookupIsStuckTakesOneFrame) {
+  vxstuck::rearm();
+  std::thread watchdog([] {
+    if (!vxstuck::waitForRelease(10000)) vxstuck::release();
+  });
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      vxstuck::release();
+      t.join();
+    }
+  } join{watchdog};
+  setenv(CAppObjectComms::kServerEnvironment, (std::string("http://") + vxstuck::kStuckHostName).c_str(), 1);
+  openBoard();
+  ASSERT_TRUE(runUntil([&] { return vxstuck::lookupsStarted() == 1; }));
+  frames(3);
+  ASSERT_NE(transfer(), nullptr);
+  EXPECT_EQ(transfer()->m_state, UInt32(CAppDownloadingForm::kStatePoll)) << "frames go on during the lookup";
+  transfer()->onBack();
+  const auto before = std::chrono::steady_clock::now();
+  frames(1);  // the frame that removes the screen and ends its request
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_FALSE(vxstuck::released()) << "the frame waited for the lookup";
+  EXPECT_EQ(transfer(), nullptr);
+  EXPECT_EQ(comms()->m_http, nullptr);
+  std::printf("the frame that ended the transfer took %.3f ms\n",
+              std::chrono::duration<double, std::milli>(took).count());
 }
 
 TEST_F(TransferTest, WithoutAServerAddressTheProblemPopupComesAtOnce) {
