@@ -464,8 +464,10 @@ void CAppTitleForm::openTarget() {
 void CAppTitleForm::handSkyTo(UInt16 formId) {
   // The screen just opened goes on with the sky from where the title left
   // it, so the background does not jump as it opens.
+  // The statistics open as the trophy room.
+  if (formId == kTargetStatistics) formId = kTargetTrophyRoom;
   CVXFFormHandler* handler = m_app->formHandler();
-  CVXFForm* opened = handler ? handler->findForm(formId == kTargetStatistics ? UInt16(kTargetTrophyRoom) : formId) : nullptr;
+  CVXFForm* opened = handler ? handler->findForm(formId) : nullptr;
   if (!opened) return;
   if (CAppAboutForm* about = dynamic_cast<CAppAboutForm*>(opened)) about->m_backgroundPos = m_backgroundPos;
   if (CAppLeaderboardForm* board = dynamic_cast<CAppLeaderboardForm*>(opened)) board->m_backgroundPos = m_backgroundPos;

@@ -239,19 +239,7 @@ TEST_F(CVXAsyncHttpLinuxTest, AFewRedirectsAreFollowedAndALoopEndsAsFailed) {
 }
 
 TEST_F(CVXAsyncHttpLinuxTest, EndingATransferDoesNotWaitForAStuckHostNameLookup) {
-  vxstuck::rearm();
-  // Lets the lookup go should ending the transfer wait for it, so that a
-  // fault fails the test instead of hanging it.
-  std::thread watchdog([] {
-    if (!vxstuck::waitForRelease(10000)) vxstuck::release();
-  });
-  struct Join {
-    std::thread& t;
-    ~Join() {
-      vxstuck::release();
-      t.join();
-    }
-  } join{watchdog};
+  vxstuck::Session stuck;
 
   for (int way = 0; way < 3; ++way) {
     client.reset(CVXAsyncHttpLinux::create());

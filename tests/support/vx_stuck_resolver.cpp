@@ -55,6 +55,18 @@ void rearm() {
   gStarted = 0;
 }
 
+Session::Session(int timeoutMs) {
+  rearm();
+  m_watchdog = std::thread([timeoutMs] {
+    if (!waitForRelease(timeoutMs)) release();
+  });
+}
+
+Session::~Session() {
+  release();
+  m_watchdog.join();
+}
+
 }  // namespace vxstuck
 
 // Takes the place of the C library's lookup for the whole test program (the

@@ -4,6 +4,8 @@
 // fails; every other name goes to the system's resolver unchanged.
 #pragma once
 
+#include <thread>
+
 namespace vxstuck {
 
 extern const char kStuckHostName[];
@@ -20,5 +22,20 @@ void release();
 bool released();
 // Stuck lookups block again (tests start with this).
 void rearm();
+
+// For one test: stuck lookups block from construction on; should nothing
+// release them within timeoutMs (the code under test waits for one), they
+// are let go so that the test fails instead of hanging. The destructor lets
+// them go and waits for that.
+class Session {
+ public:
+  explicit Session(int timeoutMs = 10000);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+ private:
+  std::thread m_watchdog;
+};
 
 }  // namespace vxstuck

@@ -300,17 +300,7 @@ TEST_F(TransferTest, ATransferThatFindsNoClientClosesInsteadOfCrashing) {
 }
 
 TEST_F(TransferTest, LeavingATransferWhoseHostNameLookupIsStuckTakesOneFrame) {
-  vxstuck::rearm();
-  std::thread watchdog([] {
-    if (!vxstuck::waitForRelease(10000)) vxstuck::release();
-  });
-  struct Join {
-    std::thread& t;
-    ~Join() {
-      vxstuck::release();
-      t.join();
-    }
-  } join{watchdog};
+  vxstuck::Session stuck;
   setenv(CAppObjectComms::kServerEnvironment, (std::string("http://") + vxstuck::kStuckHostName).c_str(), 1);
   openBoard();
   ASSERT_TRUE(runUntil([&] { return vxstuck::lookupsStarted() == 1; }));
