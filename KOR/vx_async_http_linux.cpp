@@ -90,6 +90,16 @@ VXStatus CVXAsyncHttpLinux::start() {
   curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
   curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
+  // A server that keeps sending the client on (a loop, or an endless chain)
+  // ends the transfer as failed instead of holding it for good.
+  curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // Ending a transfer whose host-name lookup still runs must not wait for
+  // the lookup: the resolver thread is let go and cleans up after itself
+  // when the lookup returns, so a resolver that never answers cannot
+  // freeze the frame that closes the transfer.
+  curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
 
   if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) {
     releaseEasy();

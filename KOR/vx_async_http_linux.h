@@ -12,6 +12,9 @@ class CVXAsyncHttpLinux : public CVXAsyncHttp {
   // installed factory makes). The only way clients are made.
   static CVXAsyncHttp* create();
 
+  // Redirects followed before a transfer counts as failed.
+  static constexpr long kMaxRedirects = 5;
+
   ~CVXAsyncHttpLinux() override;
   VXStatus init() override;
   VXStatus shutdown() override;

@@ -33,6 +33,9 @@ const UInt16 kConnectionString = 2767;
 const UInt32 kVersionSize = 15;  // 14 characters
 const UInt32 kSettingSize = 1024;
 const UInt16 kSettingVersion = 0;
+// Zero bytes behind a reply as the XML reader reads it (a UTF-8 sequence is
+// at most four bytes long).
+const size_t kParserSlack = 8;
 
 // A text of the settings group, or def when the group or the key is absent.
 std::string readSetting(const char* key, const char* def) {
@@ -274,8 +277,16 @@ Int32 CAppObjectComms::judgePostReply(const char* reply) const {
 }
 
 Int32 CAppObjectComms::readTableReply(const char* reply) {
+  // The XML reader steps over a whole UTF-8 sequence by its first byte, so
+  // a reply that ends inside one makes it read up to three bytes past the
+  // end of the text. It reads a copy followed by zero bytes of our own, so
+  // such a step finds only zeros and the reading stops there.
+  const size_t length = std::strlen(reply);
+  std::unique_ptr<char[]> text(new (std::nothrow) char[length + kParserSlack]());
+  if (!text) return appCommsUnreadable;
+  std::memcpy(text.get(), reply, length);
   TiXmlDocument document;
-  document.Parse(reply, nullptr, TIXML_ENCODING_UTF8);
+  document.Parse(text.get(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root) return appCommsUnreadable;
   AppScoreList* list = rows(m_requestKind == kViewTimed ? 1 : 0);

@@ -74,9 +74,9 @@ Int16 CAppAboutForm::onControl(const VXFGadgetEvent* event) {
     return vxfHandled;
   }
   if (event->id == kCloseNow) {
-    // Leaves without the fade and without bringing the menu back.
-    invalidate();
-    m_closing = 1;
+    // Leaves without the fade. The title beneath hid its buttons to open
+    // this screen, so its menu comes back as after the back gesture.
+    appCloseToTitle(this);
     return vxfHandled;
   }
   return vxfNotHandled;
@@ -97,7 +97,11 @@ Int16 CAppAboutForm::onBack() {
 
 Int16 CAppAboutForm::onUpdate() {
   CVXFApplication* app = static_cast<CVXFApplication*>(findAncestor(vxfKindApplication));
-  if (appUpdateFade(this, m_fadingOut, appFrameDelta(app)) == appFadeOpen && app) app->m_fastFrameCount = 0;
+  // Once faded in, nothing of the screen changes by itself: it is redrawn
+  // only where its gadgets mark it, not on every frame.
+  const bool fadedIn = !m_fadingOut && m_alpha >= 255;
+  if ((fadedIn || appUpdateFade(this, m_fadingOut, appFrameDelta(app)) == appFadeOpen) && app)
+    app->m_fastFrameCount = 0;
   return vxfHandled;
 }
 

@@ -23,10 +23,15 @@ const UInt16 kMessagePopup = 1560;
 const UInt16 kMessageText = 20;
 const UInt16 kMessageLink = 1561;
 const Int16 kSpinPeriod = 10;
-const UInt32 kSecondsPerDay = 86400;
+const int64_t kSecondsPerDay = 86400;
 
-// Days since 1970 on the game's clock.
-UInt32 todayDayNumber() { return vxGetTicks() / 100 / kSecondsPerDay; }
+// Days since 1970 in UTC, from the wall clock itself: the hundredths of
+// vxGetTicks wrap every 497 days, which would move the day at the wrong hour
+// and start counting again from 0.
+UInt32 todayDayNumber() {
+  const int64_t seconds = vxGetClockTime().seconds;
+  return seconds > 0 ? UInt32(seconds / kSecondsPerDay) : 0;
+}
 
 }  // namespace
 
@@ -42,7 +47,10 @@ VXStatus CAppDownloadingForm::load(UInt16 formId, UInt32 userData) {
   const VXStatus status = CVXFForm::load(formId, userData);
   if (status < 0) return status;
   m_startTime = vxGetTicks();
-  m_state = comms()->openConnection() ? kStateConnecting : kStateShowResult;
+  // Without the client there is nothing to send; the first update closes
+  // the screen.
+  CAppObjectComms* client = comms();
+  m_state = client && client->openConnection() ? kStateConnecting : kStateShowResult;
   return vxErrNone;
 }
 

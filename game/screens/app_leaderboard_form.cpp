@@ -40,7 +40,6 @@ const UInt32 kDoneTextSize = 10;
 const UInt16 kCommandClose = 1015;
 const UInt16 kScoreEntryFormId = 1020;
 const UInt16 kTransferFormId = 1550;
-const UInt16 kConnectionProblemPopup = 1601;
 const UInt16 kHeaderFont = 0;
 const UInt16 kRowFont = 809;
 
@@ -82,13 +81,9 @@ Int16 CAppLeaderboardForm::onFormEvent(const VXFFormEvent* event) {
     placeButtons();
     showLocalScores();
   } else if (event->type == vxfFormActivated) {
-    // A fetch that ended without rows (cancelled, or no server) leaves the
-    // online tables empty rather than the fetching message up for good.
-    if (m_mode == kModeFetching && !isOpen(kTransferFormId) && !isOpen(kConnectionProblemPopup)) {
-      showOnlineScores();
-    } else {
-      startFetch();
-    }
+    // The online tables come from the transfer (rows arrived) or from the
+    // connection popup's cancel; an activation only starts a fetch.
+    startFetch();
   }
   return vxfHandled;
 }

@@ -16,6 +16,8 @@ const Int32 kLineNoFormHandler = 549;
 enum : UInt16 { kNameLabel = 20, kErase = 10, kCancel = 2, kOk = 1204, kNameEntry = 1209 };
 const UInt16 kShiftKey = 16;
 const UInt16 kBackspaceKey = 8;
+// Pending message 4: string 2239, the player could not be renamed.
+const Int32 kMessageNotRenamed = 4;
 
 }  // namespace
 
@@ -61,6 +63,8 @@ void CAppRenameUserForm::rename() {
     m_app->setPendingMessage(refused);
     return;
   }
-  // The stored record moves to the new name's key with it.
-  user->renameUser(m_userIndex, name);
+  // The stored record moves to the new name's key with it. When the store
+  // refuses (another record already lies under that key), the player is
+  // told rather than left wondering why the name stayed.
+  if (user->renameUser(m_userIndex, name) < 0) m_app->setPendingMessage(kMessageNotRenamed);
 }

@@ -55,12 +55,22 @@ VXStatus CAppSelectUserForm::load(UInt16 formId, UInt32 userData) {
     if (CAppUserForm* user = m_app->userForm()) user->saveUser();
   }
   fillList();
+  const char* label = getGadgetText(kNameLabel);
+  m_nameLabel = label ? label : "";
+  showSelectedName();
+  return vxErrNone;
+}
+
+void CAppSelectUserForm::showSelectedName() {
+  // The label is made again from the form's own text, so a player renamed
+  // meanwhile is shown under the new name.
+  CAppPreferences* prefs = m_app ? m_app->preferences() : nullptr;
   char name[CAppPreferences::kNameSize] = {};
   if (!prefs || !prefs->getUserName(m_selectedRow, name)) {
     if (m_resourceManager) m_resourceManager->copyString(kNoUserString, name, kNoUserSize);
   }
+  setGadgetText(kNameLabel, m_nameLabel.c_str());
   replaceGadgetToken(kNameLabel, "#a", name);
-  return vxErrNone;
 }
 
 void CAppSelectUserForm::fillList() {
@@ -88,7 +98,10 @@ void CAppSelectUserForm::selectRow(Int16 row) {
 }
 
 Int16 CAppSelectUserForm::onFormEvent(const VXFFormEvent* event) {
-  if (event && event->type == vxfFormActivated) fillList();
+  if (event && event->type == vxfFormActivated) {
+    fillList();
+    showSelectedName();
+  }
   return vxfNotHandled;
 }
 

@@ -3,6 +3,8 @@
 // record, so the screens of their last session come back.
 #pragma once
 
+#include <string>
+
 #include "KOR/vx_types.h"
 #include "VXF/vxf_form.h"
 
@@ -30,8 +32,12 @@ class CAppSelectUserForm : public CVXFForm {
   // without a current user).
   void fillList();
   void selectRow(Int16 row);
+  // Label 20 with the selected user's name in place of its "#a".
+  void showSelectedName();
   // The user of the row becomes current, with the screens they left.
   void selectUser(Int16 row);
 
   Int16 m_selectedRow = -1;
+  // Label 20's text as the form resource gives it, "#a" still in it.
+  std::string m_nameLabel;
 };

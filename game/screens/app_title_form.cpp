@@ -21,9 +21,13 @@
 #include "game/app_layout_table.h"
 #include "game/app_user_form.h"
 #include "game/board/app_game_type.h"
+#include "game/screens/app_about_form.h"
 #include "game/screens/app_alert_form.h"
 #include "game/screens/app_fade_form.h"
+#include "game/screens/app_leaderboard_form.h"
 #include "game/screens/app_screen_parts.h"
+#include "game/screens/app_sound_settings_form.h"
+#include "game/screens/app_trophy_room_form.h"
 
 namespace {
 
@@ -450,7 +454,26 @@ void CAppTitleForm::openTarget() {
       break;
   }
   // A screen that did not open would leave the menu hidden for good.
-  if (status < 0) resumeMenu();
+  if (status < 0) {
+    resumeMenu();
+    return;
+  }
+  handSkyTo(m_target);
+}
+
+void CAppTitleForm::handSkyTo(UInt16 formId) {
+  // The screen just opened goes on with the sky from where the title left
+  // it, so the background does not jump as it opens.
+  // The statistics open as the trophy room.
+  if (formId == kTargetStatistics) formId = kTargetTrophyRoom;
+  CVXFFormHandler* handler = m_app->formHandler();
+  CVXFForm* opened = handler ? handler->findForm(formId) : nullptr;
+  if (!opened) return;
+  if (CAppAboutForm* about = dynamic_cast<CAppAboutForm*>(opened)) about->m_backgroundPos = m_backgroundPos;
+  if (CAppLeaderboardForm* board = dynamic_cast<CAppLeaderboardForm*>(opened)) board->m_backgroundPos = m_backgroundPos;
+  if (CAppTrophyRoomForm* room = dynamic_cast<CAppTrophyRoomForm*>(opened)) room->m_backgroundPos = m_backgroundPos;
+  if (CAppSoundSettingsForm* sound = dynamic_cast<CAppSoundSettingsForm*>(opened))
+    sound->m_backgroundPos = m_backgroundPos;
 }
 
 bool CAppTitleForm::openGame() {

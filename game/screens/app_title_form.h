@@ -93,6 +93,8 @@ class CAppTitleForm : public CVXFForm {
   void scrollBackground(Int16 d);
   void animateFigure(Int16 d);
   void openTarget();
+  // The opened screen's sky starts where the title's is.
+  void handSkyTo(UInt16 formId);
   // The game of the user's game type: the parked one, else a new game
   // screen under a fade; false when neither came up.
   bool openGame();

@@ -301,6 +301,9 @@ Int16 CAppTrophyRoomForm::onControl(const VXFGadgetEvent* event) {
   if (!event || event->kind != vxfGadgetButton) return vxfNotHandled;
   switch (event->id) {
     case kShowTrophy:
+      // The pane is rebuilt without details, so no trophy stays selected
+      // (a tap clears it on its own; a key press does not).
+      m_selected = kNoSelection;
       setPage(kPageTrophy);
       return vxfNotHandled;
     case kSwitchPanes:

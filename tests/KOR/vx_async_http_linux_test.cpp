@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "support/vx_stuck_resolver.h"
 #include "support/vx_test_http_server.h"
 
 namespace {
@@ -214,4 +216,47 @@ TEST_F(CVXAsyncHttpLinuxTest, ShutdownReleasesHandlesAndStartMakesThemAgain) {
   EXPECT_EQ(real->m_easy, nullptr);
   EXPECT_EQ(client->m_state, vxHttpIdle);
   EXPECT_EQ(fetch("/a"), 0);
+}
+
+TEST_F(CVXAsyncHttpLinuxTest, AFewRedirectsAreFollowedAndALoopEndsAsFailed) {
+  // /hop1 .. /hop5 lead to /final: five redirects still land.
+  server.setReply("/final", VXTestHttpServer::reply(200, "landed"));
+  for (int i = 1; i <= 5; ++i) {
+    const std::string next = i == 5 ? "/final" : "/hop" + std::to_string(i + 1);
+    server.setReply("/hop" + std::to_string(i), VXTestHttpServer::reply(302, "", "Location: " + next + "\r\n"));
+  }
+  EXPECT_EQ(fetch("/hop1"), 0);
+  EXPECT_EQ(client->m_state, vxHttpIdle);
+  EXPECT_EQ(bodyOf(*client), "landed");
+  EXPECT_EQ(server.requests().size(), 6u);
+
+  // A redirect to itself: given up after the same few, not followed on.
+  server.setReply("/loop", VXTestHttpServer::reply(302, "", "Location: /loop\r\n"));
+  EXPECT_EQ(fetch("/loop"), -1);
+  EXPECT_EQ(client->m_busy, 0) << "the transfer has ended";
+  EXPECT_EQ(client->m_state, vxHttpBadStatus);
+  EXPECT_EQ(server.requests().size(), 6u + 1u + CVXAsyncHttpLinux::kMaxRedirects);
+}
+
+TEST_F(CVXAsyncHttpLinuxTest, EndingATransferDoesNotWaitForAStuckHostNameLookup) {
+  vxstuck::Session stuck;
+
+  for (int way = 0; way < 3; ++way) {
+    client.reset(CVXAsyncHttpLinux::create());
+    ASSERT_EQ(client->init(), 0);
+    client->setURL((std::string("http://") + vxstuck::kStuckHostName + "/remote").c_str());
+    ASSERT_EQ(client->start(), 0) << way;
+    EXPECT_EQ(client->m_busy, 1) << way;
+    ASSERT_TRUE(vxstuck::waitForLookups(way + 1, 5000)) << "the lookup began, way " << way;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(client->poll(), 0) << "polls never wait for the lookup";
+
+    const auto before = std::chrono::steady_clock::now();
+    if (way == 0) client->close();
+    if (way == 1) client->shutdown();
+    client.reset();  // way 2: deleted as it is
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_FALSE(vxstuck::released()) << "way " << way << ": ending the transfer waited for the lookup";
+    std::printf("way %d: ended in %.3f ms while the lookup was stuck\n", way,
+                std::chrono::duration<double, std::milli>(took).count());
+  }
 }

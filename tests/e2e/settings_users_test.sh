@@ -49,6 +49,11 @@ sleep 0.3
 shot renamed
 tap 410 606
 sleep 1.5
+# Back on the list, whose "Now playing" line names the player anew.
+shot list_after_rename
+playing_line() { convert "$SHOTS/$1.png" -crop 300x26+362+123 rgb:- | md5sum; }
+[ "$(playing_line two_players)" != "$(playing_line list_after_rename)" ] ||
+  fail "the list still names the player as before the rename"
 stop_game
 [ "$(stored_names)" = "AL USER " ] || fail "after creating and renaming, the stored players are: $(stored_names)"
 

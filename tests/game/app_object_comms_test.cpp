@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -332,3 +336,51 @@ TEST(AppObjectCommsSetting, TheServerAddressComesFromTheSettingsFileUnlessTheEnv
 }
 
 }  // namespace
+
+namespace {
+
+// Texts whose terminator is the last byte before a page that cannot be read.
+class GuardedText {
+ public:
+  explicit GuardedText(const std::string& text) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    m_size = 2 * page;
+    void* block = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED || text.size() + 1 > page) return;
+    m_block = static_cast<char*>(block);
+    mprotect(m_block + page, page, PROT_NONE);
+    m_text = m_block + page - (text.size() + 1);
+    std::memcpy(m_text, text.c_str(), text.size() + 1);
+  }
+  ~GuardedText() {
+    if (m_block) munmap(m_block, m_size);
+  }
+  const char* c_str() const { return m_text; }
+
+ private:
+  char* m_block = nullptr;
+  char* m_text = nullptr;
+  size_t m_size = 0;
+};
+
+}  // namespace
+
+TEST(AppObjectCommsReply, ATableReplyEndingInsideAUtf8SequenceIsReadWithinItsBounds) {
+  // Each ends in the first byte of a two, three or four byte sequence, in a
+  // name, an attribute and a text; none may be read past its terminator.
+  const char* replies[] = {
+      "<r><scores><item name=\"Ann\"/></scores>\xc6",
+      "<r><scores><item name=\"Ann\"/></scores><m\xe4",
+      "<r><scores><item name=\"\xf0",
+      "<r><message text=\"a\" href=\"b\"/>x\xc3",
+      "\xef",
+  };
+  for (const char* reply : replies) {
+    GuardedText guarded(reply);
+    ASSERT_NE(guarded.c_str(), nullptr);
+    CAppObjectComms comms(nullptr);
+    comms.m_requestKind = CAppObjectComms::kViewStandard;
+    const Int32 result = comms.parseReply(guarded.c_str());
+    EXPECT_TRUE(result == appCommsSuccess || result == appCommsUnreadable) << reply;
+  }
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VXF/vxf_graphics.h"
 #include "tests/game/screens/screen_test_world.h"
 
 namespace {
@@ -51,13 +52,41 @@ TEST_F(AboutFormTest, CloseFadesOutAndBringsTheMenuBack) {
   EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
 }
 
-TEST_F(AboutFormTest, CloseNowLeavesTheMenuAlone) {
+TEST_F(AboutFormTest, OnceFadedInAFrameMarksNothing) {
   startGame();
   ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
   CAppAboutForm* about = openAbout();
+  ASSERT_NE(about, nullptr);
+  CVXFGraphics* graphics = app()->m_graphics;
+  ASSERT_NE(graphics, nullptr);
+  app()->tick();
+  EXPECT_TRUE(graphics->isRectDirty(0, 0, 1024, 768)) << "the fade redraws the screen";
+  for (int i = 0; i < 100 && about->m_alpha < 255; ++i) frames(1);
+  ASSERT_EQ(about->m_alpha, 255);
+  frames(2);
+  for (int i = 0; i < 3; ++i) {
+    app()->tick();
+    EXPECT_FALSE(graphics->isRectDirty(0, 0, 1024, 768)) << "tick " << i << " after the fade";
+    app()->draw();
+  }
+  EXPECT_EQ(app()->m_fastFrameCount, 0) << "frames stay fast while the screen is open";
+  press(about, 1);
+  app()->tick();
+  EXPECT_TRUE(graphics->isRectDirty(0, 0, 1024, 768)) << "the fade-out redraws again";
+}
+
+TEST_F(AboutFormTest, CloseNowSkipsTheFadeAndBringsTheMenuBack) {
+  startGame();
+  ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+  CAppAboutForm* about = openAbout();
+  ASSERT_NE(about->getGadget(1106), nullptr) << "the form carries the button";
+  title()->m_state = CAppTitleForm::kStateIdle;
   press(about, 1106);
-  EXPECT_EQ(about->m_closing, 1);
-  EXPECT_EQ(title()->m_state, UInt32(CAppTitleForm::kStateIdle));
+  EXPECT_EQ(about->m_closing, 1) << "at once, no fade";
+  EXPECT_EQ(about->m_fadingOut, 0);
+  EXPECT_NE(title()->m_state, UInt32(CAppTitleForm::kStateIdle)) << "the title's hidden menu comes in again";
+  frames(1);
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "game/screens/app_hscore_entry_form.h"
 #include "game/screens/app_leaderboard_form.h"
 #include "support/skeleton_test_support.h"
+#include "support/vx_stuck_resolver.h"
 #include "support/vx_test_http_server.h"
 #include "tests/game/screens/screen_test_world.h"
 
@@ -135,7 +137,7 @@ TEST_F(TransferTest, TheLeaderboardFetchesBothTablesAndShowsTheMessageOnceADay) 
   EXPECT_STREQ(link->m_txtDisplay, "New levels!");
   EXPECT_EQ(link->m_showingLink, 1);
   EXPECT_TRUE(message->isGadgetVisible(1561));
-  EXPECT_EQ(user()->m_shownMOTDMessage, vxGetTicks() / 100 / 86400);
+  EXPECT_EQ(user()->m_shownMOTDMessage, 0u) << "the world's clock stands on 1 January 1970";
   press(message, 1);
   frames(1);
 
@@ -147,6 +149,37 @@ TEST_F(TransferTest, TheLeaderboardFetchesBothTablesAndShowsTheMessageOnceADay) 
   frames(1);
   EXPECT_EQ(top()->m_formId, CAppLeaderboardForm::kFormId);
   EXPECT_EQ(server.requests().size(), 3u);
+}
+
+// The wall clock the next test sets, in seconds since 1970 (UTC).
+int64_t gWallSeconds = 0;
+VXClockTime wallClock() { return {gWallSeconds, 0}; }
+
+TEST_F(TransferTest, TheMessageDayIsTheCalendarDayInUtc) {
+  // 19 December 2026 is day 20806 since 1970; its last minute, then the
+  // first minute of the next day.
+  const int64_t lastMinute = 1797724770;   // 2026-12-19 23:59:30 UTC
+  const int64_t nextMorning = 1797724830;  // 2026-12-20 00:00:30 UTC
+  server.setReply("/remote", tables("<message text=\"Hello\" href=\"\"/>"));
+  gWallSeconds = lastMinute;
+  vxSetClockSource(wallClock);
+  struct RestoreClock {
+    ~RestoreClock() { vxSetClockSource(nullptr); }
+  } restore;
+
+  openBoard();
+  ASSERT_TRUE(runUntilTop(1560));
+  EXPECT_EQ(user()->m_shownMOTDMessage, 20806u);
+  press(top(), 1);
+  frames(1);
+
+  // A minute later by the calendar it is another day: the message again.
+  gWallSeconds = nextMorning;
+  CAppDownloadingForm* again = new CAppDownloadingForm();
+  ASSERT_GE(handler()->openForm(CAppDownloadingForm::kFormId, again, 0), 0);
+  again->setRequest(appRequestViewTimed, 0, 0);
+  ASSERT_TRUE(runUntilTop(1560));
+  EXPECT_EQ(user()->m_shownMOTDMessage, 20807u);
 }
 
 TEST_F(TransferTest, AMessageWithoutAnAddressShowsAsText) {
@@ -234,6 +267,55 @@ TEST_F(TransferTest, AFinishedGameIsPostedBeforeTheTablesAreFetched) {
   press(top(), 1);
   ASSERT_TRUE(runUntil([&] { return board()->m_mode == CAppLeaderboardForm::kModeOnline; }));
   EXPECT_EQ(server.requests().size(), 3u) << "both tables fetched after the post";
+}
+
+TEST_F(TransferTest, AnEmptyTableAnswerLeavesTheOnlineTablesToTheFetch) {
+  // A "scores" element without rows is the server's answer (popup 1600);
+  // the leaderboard's activation afterwards neither shows the online
+  // tables nor fetches again.
+  server.setReply("/remote", VXTestHttpServer::reply(200, "<highscores><scores count=\"0\"/></highscores>"));
+  openBoard();
+  ASSERT_TRUE(runUntilTop(1600));
+  EXPECT_TRUE(showsString(top(), 20, 2772));
+  press(top(), 1);
+  frames(3);
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000, 1405}));
+  EXPECT_EQ(board()->m_mode, UInt32(CAppLeaderboardForm::kModeFetching));
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(TransferTest, ATransferThatFindsNoClientClosesInsteadOfCrashing) {
+  // A second player record on its way out above the live one: the screen's
+  // own lookup of the record's client finds the leaving one and no client.
+  CAppUserForm* leaving = new CAppUserForm();
+  ASSERT_GE(handler()->openForm(CAppUserForm::kFormId, leaving, 0), 0);
+  leaving->m_closing = 1;
+  CAppDownloadingForm* form = new CAppDownloadingForm();
+  ASSERT_GE(handler()->openForm(CAppDownloadingForm::kFormId, form, 0), 0);
+  form->setRequest(appRequestViewBoth, 0, 0);
+  EXPECT_EQ(form->m_state, UInt32(CAppDownloadingForm::kStateShowResult));
+  frames(3);
+  EXPECT_EQ(transfer(), nullptr);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(TransferTest, LeavingATransferWhoseHostNameLookupIsStuckTakesOneFrame) {
+  vxstuck::Session stuck;
+  setenv(CAppObjectComms::kServerEnvironment, (std::string("http://") + vxstuck::kStuckHostName).c_str(), 1);
+  openBoard();
+  ASSERT_TRUE(runUntil([&] { return vxstuck::lookupsStarted() == 1; }));
+  frames(3);
+  ASSERT_NE(transfer(), nullptr);
+  EXPECT_EQ(transfer()->m_state, UInt32(CAppDownloadingForm::kStatePoll)) << "frames go on during the lookup";
+  transfer()->onBack();
+  const auto before = std::chrono::steady_clock::now();
+  frames(1);  // the frame that removes the screen and ends its request
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_FALSE(vxstuck::released()) << "the frame waited for the lookup";
+  EXPECT_EQ(transfer(), nullptr);
+  EXPECT_EQ(comms()->m_http, nullptr);
+  std::printf("the frame that ended the transfer took %.3f ms\n",
+              std::chrono::duration<double, std::milli>(took).count());
 }
 
 TEST_F(TransferTest, WithoutAServerAddressTheProblemPopupComesAtOnce) {

@@ -55,6 +55,24 @@ TEST_F(RenameUserFormTest, ATakenNameIsRefusedAndNothingMoves) {
   EXPECT_STREQ(name, "USER");
 }
 
+TEST_F(RenameUserFormTest, ARenameTheRecordStoreRefusesIsReported) {
+  startGame();
+  // A record under MAX's key that is not in the list (left by an earlier
+  // player): the store will not write over it.
+  Int16 index = -1;
+  ASSERT_TRUE(app()->preferences()->addUser("MAX", &index));
+  user()->saveUser();
+  ASSERT_TRUE(app()->preferences()->removeUser(index));
+  app()->preferences()->setCurrentUser(0);
+  rename(0, "MAX");
+  EXPECT_EQ(app()->pendingMessage(), 4) << "the player is told the rename failed";
+  char name[CAppPreferences::kNameSize] = {};
+  app()->preferences()->getUserName(0, name);
+  EXPECT_STREQ(name, "USER");
+  frames(2);
+  EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000, 1191, 1194}));
+}
+
 TEST_F(RenameUserFormTest, TheBackGestureStays) {
   startGame();
   ASSERT_GE(app()->openScreen("frmrenusr", CAppRenameUserForm::kFormId, 0), 0);

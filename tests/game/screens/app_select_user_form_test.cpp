@@ -91,4 +91,19 @@ TEST_F(SelectUserFormTest, RenameAndDeleteOpenForTheSelectedRow) {
   EXPECT_STREQ(rename->getGadgetText(20), "A new name for ZOE:");
 }
 
+TEST_F(SelectUserFormTest, AfterARenameTheListNamesThePlayerAnew) {
+  startGame();
+  CAppSelectUserForm* form = openSelect();
+  ASSERT_NE(form, nullptr);
+  EXPECT_STREQ(form->getGadgetText(20), "Now playing: USER");
+  press(form, 1200);
+  CVXFForm* rename = handler()->findForm(1192);
+  ASSERT_NE(rename, nullptr);
+  rename->setGadgetText(1209, "MAX");
+  press(rename, 1204);
+  frames(2);
+  ASSERT_EQ(top(), form);
+  EXPECT_STREQ(form->getGadgetText(20), "Now playing: MAX");
+}
+
 }  // namespace

@@ -16,6 +16,10 @@
 #include "VXF/vxf_system.h"
 #include "VXF/vxf_ui.h"
 #include "game/board/app_game_type.h"
+#include "game/screens/app_about_form.h"
+#include "game/screens/app_leaderboard_form.h"
+#include "game/screens/app_sound_settings_form.h"
+#include "game/screens/app_trophy_room_form.h"
 #include "support/audio_fake_device.h"
 #include "tests/game/screens/screen_test_world.h"
 
@@ -218,6 +222,41 @@ TEST_F(TitleFormTest, AScreenThatCannotOpenBringsTheMenuBack) {
     EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
     EXPECT_TRUE(title()->isGadgetVisible(button));
     EXPECT_EQ(title()->m_flashAlpha, 0) << "no second flash";
+  }
+}
+
+TEST_F(TitleFormTest, TheScreensItOpensGoOnWithItsSky) {
+  startGame();
+  user()->m_postScoresOnline = 1;
+  const struct {
+    UInt16 button;
+    UInt16 formId;
+  } cases[] = {{1404, 1405}, {1003, 1040}, {1402, 1100}, {1401, 1400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+    press(title(), c.button);
+    ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateSlideOut));
+    // Frames until the screen opens; the sky is handed over before the
+    // title's own sky moves in that frame.
+    CVXFForm* opened = nullptr;
+    Int32 sky = 0;
+    for (int i = 0; i < 200 && !opened; ++i) {
+      sky = title()->m_backgroundPos;
+      frames(1);
+      opened = handler()->findForm(c.formId);
+    }
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(sky, 0);
+    Int32 handed = -1;
+    if (auto* f = dynamic_cast<CAppLeaderboardForm*>(opened)) handed = f->m_backgroundPos;
+    if (auto* f = dynamic_cast<CAppSoundSettingsForm*>(opened)) handed = f->m_backgroundPos;
+    if (auto* f = dynamic_cast<CAppAboutForm*>(opened)) handed = f->m_backgroundPos;
+    if (auto* f = dynamic_cast<CAppTrophyRoomForm*>(opened)) handed = f->m_backgroundPos;
+    EXPECT_EQ(handed, sky);
+    handler()->closeFormsAbove(CAppTitleForm::kFormId, 0);
+    title()->resumeMenu();
+    frames(1);
   }
 }
 

@@ -115,4 +115,21 @@ TEST_F(TrophyRoomFormTest, ClosingFadesBackToTheTitleOrOpensOneAfterAGame) {
   EXPECT_EQ(stack(), (std::vector<UInt16>{1190, 1000}));
 }
 
+TEST_F(TrophyRoomFormTest, TheTrophiesButtonPressedByKeyLeavesNoTrophySelected) {
+  startGame();
+  user()->m_trophies[3] = 1;
+  CAppTrophyRoomForm* room = openRoom();
+  ASSERT_NE(room, nullptr);
+  tap(room, 1903);
+  ASSERT_EQ(room->m_selected, 1903);
+  ASSERT_NE(pane(room)->getGadget(1502), nullptr);
+  // A key press reaches the button without any pen event before it.
+  press(room, 1401);
+  EXPECT_EQ(room->m_selected, 0xFFFF);
+  EXPECT_EQ(pane(room)->getGadget(1502), nullptr);
+  tap(room, 1903);
+  EXPECT_EQ(room->m_selected, 1903);
+  EXPECT_NE(pane(room)->getGadget(1502), nullptr) << "the same trophy shows its details again";
+}
+
 }  // namespace
