@@ -1,0 +1,300 @@
+// What a frame costs on the software renderer, before and after each of the
+// savings, in one run: the title while it is active and a standard game in
+// play (the character hopping every few frames, as a player would), each
+// at the program's own frame pace, then the pause popup over a game left
+// alone. Every configuration runs in a fresh process of this program (the
+// renderer reads its thread count once, and the memory is the process's
+// own), and the table puts them side by side:
+//   frames a second, wall time of a frame's work, processor time per frame
+//   (the renderer's threads included), the share of frames drawn, and the
+//   resident memory at the end.
+// The configurations: "before" (every saving off, the renderer's own thread
+// count), then the pipe's state for what is drawn, then unchanged frames
+// left out, then the thread count the program chooses.
+//   frame_cost_bench [application folder] [frames]   (default: ../bin/app beside this program, 300)
+//   frame_cost_bench --run <configuration> [application folder] [frames]   (one configuration)
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KOR/vx_core_prefs.h"
+#include "KOR/vx_graphics_pipe_opengles.h"
+#include "KOR/vx_random.h"
+#include "KOR/vx_startup.h"
+#include "KOR/vx_time.h"
+#include "VXF/vxf_entry.h"
+#include "VXF/vxf_form_handler.h"
+#include "bench/bench_support.h"
+#include "game/app_application.h"
+#include "game/app_user_form.h"
+#include "game/board/app_game_type.h"
+#include "game/screens/app_game_form.h"
+#include "game/screens/app_level_up_form.h"
+#include "game/screens/app_title_form.h"
+#include "platform/vx_gl_context_surfaceless.h"
+
+namespace {
+
+const int kScreenWidth = 1024;
+const int kScreenHeight = 768;
+const int kMovePeriod = 12;  // frames between hops
+const UInt32 kMaxIdleDelay = 4;  // hundredths: the loop's longest sleep
+
+struct Configuration {
+  const char* name;
+  bool pipeState;
+  bool skipUnchanged;
+  bool chosenThreads;
+};
+
+const Configuration kConfigurations[] = {
+    {"before", false, false, false},
+    {"pipe state", true, false, false},
+    {"+ unchanged left out", true, true, false},
+    {"+ thread count", true, true, true},
+};
+
+double processSeconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+CAppApplication* application() { return static_cast<CAppApplication*>(vxfGetApplication()); }
+
+void newGame(CAppApplication* app) {
+  CAppUserForm* user = app->userForm();
+  user->m_runTutorial = 0;
+  user->m_gameType = appGameStandard;
+  app->formHandler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+  app->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0);
+}
+
+// As a player keeps a game going: hops mostly up the board, the level-up
+// button once it shows, a new game after a game over.
+void play(CAppApplication* app, int frame) {
+  CVXFForm* top = app->formHandler()->topForm();
+  if (auto* game = dynamic_cast<CAppGameForm*>(top)) {
+    if (frame % kMovePeriod == 0) {
+      static const UInt32 kDirections[] = {0, 0, 0, 1, 7, 2, 6};
+      game->moveCharacter(kDirections[vxRandom(7)]);
+    }
+  } else if (auto* levelUp = dynamic_cast<CAppLevelUpForm*>(top)) {
+    if (levelUp->m_formId == CAppLevelUpForm::kLevelUpFormId && levelUp->m_state == CAppLevelUpForm::kStateIdle)
+      levelUp->close();
+    else if (levelUp->m_formId == CAppLevelUpForm::kGameOverFormId)
+      newGame(app);
+  } else if (top && top->m_formId != CAppGameForm::kFormId && top->m_formId != 1012 && top->m_formId != 1180) {
+    newGame(app);
+  }
+  app->m_fastFrameCount = 0;
+}
+
+struct Figures {
+  double framesPerSecond = 0;
+  double wallMsPerFrame = 0;
+  double cpuMsPerFrame = 0;
+  double drawnShare = 0;
+};
+
+// The program's loop for `frames` frames: a frame whenever one is due, a
+// sleep until then; `each` runs before every frame.
+template <typename Each>
+Figures runLoop(int frames, Each each) {
+  Figures f;
+  const UInt32 skippedBefore = vxPipeSkippedFrameCount();
+  double work = 0;
+  const double cpuStart = processSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames;) {
+    const UInt32 due = gVXLastTick + UInt32(Int32(gVXTimingPrefs.timerTimeout));
+    const UInt32 now = vxGetTicks();
+    if (Int32(due - now) > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(due - now, kMaxIdleDelay) * 10));
+      continue;
+    }
+    each(i);
+    const auto t0 = std::chrono::steady_clock::now();
+    vxFrameTick();
+    // The window's swap hands each frame to the renderer; the pbuffer has
+    // none, so the frame is finished here.
+    glFinish();
+    work += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++i;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  f.framesPerSecond = frames / wall;
+  f.wallMsPerFrame = work * 1000.0 / frames;
+  f.cpuMsPerFrame = (processSeconds() - cpuStart) * 1000.0 / frames;
+  f.drawnShare = 1.0 - double(vxPipeSkippedFrameCount() - skippedBefore) / frames;
+  return f;
+}
+
+// Processor time per second of a screen left alone at the program's pace.
+double idleLoad(double seconds) {
+  const double start = processSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto wallEnd = wallStart + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < wallEnd) {
+    vxFrameTick();
+    glFinish();
+    const UInt32 due = gVXLastTick + UInt32(Int32(gVXTimingPrefs.timerTimeout));
+    const UInt32 now = vxGetTicks();
+    const UInt32 wait = due <= now ? 0 : std::min(due - now, kMaxIdleDelay);
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait * 10));
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return (processSeconds() - start) * 1000.0 / wall;
+}
+
+void printFigures(const char* what, const Figures& f) {
+  std::printf("%s %.1f %.2f %.2f %.2f\n", what, f.framesPerSecond, f.wallMsPerFrame, f.cpuMsPerFrame, f.drawnShare);
+}
+
+// One configuration in this process; its figures on standard output, one
+// line per measurement.
+int runOne(const Configuration& c, const std::string& source, int frames) {
+  VXPipeOptions& options = vxPipeOptions();
+  options.opaqueWithoutBlending = options.replaceWhite = options.skipCoveredClear = c.pipeState;
+  options.skipUnchangedFrames = c.skipUnchanged;
+  const std::string folder = benchMakeRunFolder(source, "frame_cost_bench");
+  if (folder.empty()) return 1;
+  setenv("VX_APP_DIR", folder.c_str(), 1);
+  if (vxGlSurfacelessOpen(kScreenWidth, kScreenHeight) != 0) return 1;
+  if (!benchStartProgram(c.name)) return 1;
+  for (int i = 0; i < 2000 && application() && application()->m_loadScreen; ++i) {
+    vxfFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  CAppApplication* app = application();
+  if (!app || app->m_loadScreen) return 1;
+
+  // The title once its menu is there; input keeps it at the fast pace.
+  auto* title = dynamic_cast<CAppTitleForm*>(app->formHandler()->findForm(CAppTitleForm::kFormId));
+  for (int i = 0; i < 2000 && title && title->m_state != CAppTitleForm::kStateIdle; ++i) runLoop(1, [](int) {});
+  printFigures("title", runLoop(frames, [&](int) { app->m_fastFrameCount = 0; }));
+
+  newGame(app);
+  runLoop(20, [&](int i) { play(app, i); });
+  printFigures("play", runLoop(frames, [&](int i) { play(app, i); }));
+
+  newGame(app);
+  runLoop(5, [](int) {});
+  if (auto* game = dynamic_cast<CAppGameForm*>(app->formHandler()->findForm(CAppGameForm::kFormId)))
+    game->openPause();
+  idleLoad(2.0);
+  std::printf("paused %.1f\n", idleLoad(3.0));
+  std::printf("memory %ld\n", benchMemoryKiB("VmRSS"));
+  std::fflush(stdout);
+  vxShutdown();
+  vxGlSurfacelessClose();
+  return benchRemoveRunFolder(folder) ? 0 : 1;
+}
+
+struct Result {
+  Figures title, play;
+  double paused = -1;
+  long memory = -1;
+  bool ok = false;
+};
+
+bool readFigures(const char* line, const char* what, Figures* f) {
+  const size_t n = std::strlen(what);
+  if (std::strncmp(line, what, n) != 0 || line[n] != ' ') return false;
+  return std::sscanf(line + n, "%lf %lf %lf %lf", &f->framesPerSecond, &f->wallMsPerFrame, &f->cpuMsPerFrame,
+                     &f->drawnShare) == 4;
+}
+
+// Runs one configuration in a child process of this program.
+Result runChild(const char* self, int index, const std::string& source, int frames) {
+  Result r;
+  int fds[2];
+  if (pipe(fds) != 0) return r;
+  const pid_t pid = fork();
+  if (pid < 0) return r;
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 1);
+    const Configuration& c = kConfigurations[index];
+    // "Before" and the configurations without the program's choice run
+    // with the renderer's own count: one thread per processor.
+    if (!c.chosenThreads) {
+      const std::string n = std::to_string(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+      setenv("LP_NUM_THREADS", n.c_str(), 1);
+    }
+    const std::string which = std::to_string(index), count = std::to_string(frames);
+    execl(self, self, "--run", which.c_str(), source.c_str(), count.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  FILE* out = fdopen(fds[0], "r");
+  char line[256];
+  while (out && std::fgets(line, sizeof line, out)) {
+    readFigures(line, "title", &r.title);
+    readFigures(line, "play", &r.play);
+    std::sscanf(line, "paused %lf", &r.paused);
+    std::sscanf(line, "memory %ld", &r.memory);
+  }
+  if (out) fclose(out);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+void printRow(const char* name, const Figures& f, const Figures& before) {
+  std::printf("  %-22s %6.1f %8.2f %8.2f %7.2f %8.2f\n", name, f.framesPerSecond, f.wallMsPerFrame, f.cpuMsPerFrame,
+              before.cpuMsPerFrame > 0 ? f.cpuMsPerFrame / before.cpuMsPerFrame : 0.0, f.drawnShare);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (argc > 2 && std::strcmp(argv[1], "--run") == 0) {
+    const int index = std::atoi(argv[2]);
+    if (index < 0 || index >= int(sizeof kConfigurations / sizeof kConfigurations[0])) return 2;
+    const std::string source = argc > 3 ? argv[3] : benchDefaultAppFolder(argv[0]);
+    return runOne(kConfigurations[index], source, argc > 4 ? std::atoi(argv[4]) : 300);
+  }
+  const std::string source = argc > 1 ? argv[1] : benchDefaultAppFolder(argv[0]);
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
+  const int count = int(sizeof kConfigurations / sizeof kConfigurations[0]);
+  std::vector<Result> results;
+  for (int i = 0; i < count; ++i) results.push_back(runChild("/proc/self/exe", i, source, frames));
+  const char* header = "  %-22s %6s %8s %8s %7s %8s\n";
+  const char* columns[] = {"configuration", "fps", "wall ms", "cpu ms", "x before", "drawn"};
+  for (const char* what : {"title, active", "classic game in play"}) {
+    std::printf("%s (%d frames; per frame; cpu with the renderer's threads)\n", what, frames);
+    std::printf(header, columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]);
+    const bool title = what[0] == 't';
+    for (int i = 0; i < count; ++i) {
+      const Result& r = results[size_t(i)];
+      if (!r.ok) {
+        std::printf("  %-22s failed\n", kConfigurations[i].name);
+        continue;
+      }
+      printRow(kConfigurations[i].name, title ? r.title : r.play, title ? results[0].title : results[0].play);
+    }
+  }
+  std::printf("paused game, no input: ms of processor time per second; resident memory at the end\n");
+  for (int i = 0; i < count; ++i) {
+    const Result& r = results[size_t(i)];
+    std::printf("  %-22s %8.1f ms/s %8ld KiB\n", kConfigurations[i].name, r.paused, r.memory);
+  }
+  for (const Result& r : results)
+    if (!r.ok) return 1;
+  return 0;
+}
