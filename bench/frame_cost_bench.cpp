@@ -15,7 +15,6 @@
 //   frame_cost_bench --run <configuration> [application folder] [frames]   (one configuration)
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <GLES/gl.h>
@@ -30,15 +29,12 @@
 
 #include "KOR/vx_core_prefs.h"
 #include "KOR/vx_graphics_pipe_opengles.h"
-#include "KOR/vx_random.h"
 #include "KOR/vx_startup.h"
 #include "KOR/vx_time.h"
 #include "VXF/vxf_entry.h"
 #include "VXF/vxf_form_handler.h"
 #include "bench/bench_support.h"
 #include "game/app_application.h"
-#include "game/app_user_form.h"
-#include "game/board/app_game_type.h"
 #include "game/screens/app_game_form.h"
 #include "game/screens/app_level_up_form.h"
 #include "game/screens/app_title_form.h"
@@ -48,7 +44,6 @@ namespace {
 
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
-const int kMovePeriod = 12;  // frames between hops
 const UInt32 kMaxIdleDelay = 4;  // hundredths: the loop's longest sleep
 
 struct Configuration {
@@ -65,42 +60,6 @@ const Configuration kConfigurations[] = {
     {"+ thread count", true, true, true},
 };
 
-double processSeconds() {
-  timespec t = {};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-CAppApplication* application() { return static_cast<CAppApplication*>(vxfGetApplication()); }
-
-void newGame(CAppApplication* app) {
-  CAppUserForm* user = app->userForm();
-  user->m_runTutorial = 0;
-  user->m_gameType = appGameStandard;
-  app->formHandler()->closeFormsAbove(CAppUserForm::kFormId, 0);
-  app->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0);
-}
-
-// As a player keeps a game going: hops mostly up the board, the level-up
-// button once it shows, a new game after a game over.
-void play(CAppApplication* app, int frame) {
-  CVXFForm* top = app->formHandler()->topForm();
-  if (auto* game = dynamic_cast<CAppGameForm*>(top)) {
-    if (frame % kMovePeriod == 0) {
-      static const UInt32 kDirections[] = {0, 0, 0, 1, 7, 2, 6};
-      game->moveCharacter(kDirections[vxRandom(7)]);
-    }
-  } else if (auto* levelUp = dynamic_cast<CAppLevelUpForm*>(top)) {
-    if (levelUp->m_formId == CAppLevelUpForm::kLevelUpFormId && levelUp->m_state == CAppLevelUpForm::kStateIdle)
-      levelUp->close();
-    else if (levelUp->m_formId == CAppLevelUpForm::kGameOverFormId)
-      newGame(app);
-  } else if (top && top->m_formId != CAppGameForm::kFormId && top->m_formId != 1012 && top->m_formId != 1180) {
-    newGame(app);
-  }
-  app->m_fastFrameCount = 0;
-}
-
 struct Figures {
   double framesPerSecond = 0;
   double wallMsPerFrame = 0;
@@ -115,7 +74,7 @@ Figures runLoop(int frames, Each each) {
   Figures f;
   const UInt32 skippedBefore = vxPipeSkippedFrameCount();
   double work = 0;
-  const double cpuStart = processSeconds();
+  const double cpuStart = benchProcessSeconds();
   const auto wallStart = std::chrono::steady_clock::now();
   for (int i = 0; i < frames;) {
     const UInt32 due = gVXLastTick + UInt32(Int32(gVXTimingPrefs.timerTimeout));
@@ -136,26 +95,9 @@ Figures runLoop(int frames, Each each) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   f.framesPerSecond = frames / wall;
   f.wallMsPerFrame = work * 1000.0 / frames;
-  f.cpuMsPerFrame = (processSeconds() - cpuStart) * 1000.0 / frames;
+  f.cpuMsPerFrame = (benchProcessSeconds() - cpuStart) * 1000.0 / frames;
   f.drawnShare = 1.0 - double(vxPipeSkippedFrameCount() - skippedBefore) / frames;
   return f;
-}
-
-// Processor time per second of a screen left alone at the program's pace.
-double idleLoad(double seconds) {
-  const double start = processSeconds();
-  const auto wallStart = std::chrono::steady_clock::now();
-  const auto wallEnd = wallStart + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < wallEnd) {
-    vxFrameTick();
-    glFinish();
-    const UInt32 due = gVXLastTick + UInt32(Int32(gVXTimingPrefs.timerTimeout));
-    const UInt32 now = vxGetTicks();
-    const UInt32 wait = due <= now ? 0 : std::min(due - now, kMaxIdleDelay);
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait * 10));
-  }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  return (processSeconds() - start) * 1000.0 / wall;
 }
 
 void printFigures(const char* what, const Figures& f) {
@@ -173,11 +115,11 @@ int runOne(const Configuration& c, const std::string& source, int frames) {
   setenv("VX_APP_DIR", folder.c_str(), 1);
   if (vxGlSurfacelessOpen(kScreenWidth, kScreenHeight) != 0) return 1;
   if (!benchStartProgram(c.name)) return 1;
-  for (int i = 0; i < 2000 && application() && application()->m_loadScreen; ++i) {
+  for (int i = 0; i < 2000 && benchApplication() && benchApplication()->m_loadScreen; ++i) {
     vxfFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  CAppApplication* app = application();
+  CAppApplication* app = benchApplication();
   if (!app || app->m_loadScreen) return 1;
 
   // The title once its menu is there; input keeps it at the fast pace.
@@ -185,16 +127,16 @@ int runOne(const Configuration& c, const std::string& source, int frames) {
   for (int i = 0; i < 2000 && title && title->m_state != CAppTitleForm::kStateIdle; ++i) runLoop(1, [](int) {});
   printFigures("title", runLoop(frames, [&](int) { app->m_fastFrameCount = 0; }));
 
-  newGame(app);
-  runLoop(20, [&](int i) { play(app, i); });
-  printFigures("play", runLoop(frames, [&](int i) { play(app, i); }));
+  benchNewGame(app);
+  runLoop(20, [&](int i) { benchPlay(app, i); });
+  printFigures("play", runLoop(frames, [&](int i) { benchPlay(app, i); }));
 
-  newGame(app);
+  benchNewGame(app);
   runLoop(5, [](int) {});
   if (auto* game = dynamic_cast<CAppGameForm*>(app->formHandler()->findForm(CAppGameForm::kFormId)))
     game->openPause();
-  idleLoad(2.0);
-  std::printf("paused %.1f\n", idleLoad(3.0));
+  benchIdleLoad(2.0);
+  std::printf("paused %.1f\n", benchIdleLoad(3.0));
   std::printf("memory %ld\n", benchMemoryKiB("VmRSS"));
   std::fflush(stdout);
   vxShutdown();

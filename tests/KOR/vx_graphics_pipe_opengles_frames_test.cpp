@@ -10,8 +10,6 @@
 #include "KOR/vx_graphics_pipe_opengles.h"
 #include "KOR/vx_platform.h"
 #include "VXF/vxf_graphics.h"
-#include "game/board/app_game_type.h"
-#include "game/screens/app_game_form.h"
 #include "game/screens/app_level_up_form.h"
 #include "game/screens/app_mini_game_form.h"
 #include "support/vx_gl_test_support.h"
@@ -29,15 +27,6 @@ class PipeFramesTest : public ScreenTest {
  protected:
   PipeFramesTest() : ScreenTest("pipeframes") {}
   void TearDown() override { vxPipeOptions() = VXPipeOptions(); }
-
-  CAppGameForm* openGame() {
-    user()->m_runTutorial = 0;
-    user()->m_gameType = appGameStandard;
-    handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
-    EXPECT_GE(app()->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0), 0);
-    frames(3);
-    return dynamic_cast<CAppGameForm*>(handler()->findForm(CAppGameForm::kFormId));
-  }
 
   // The frame as it stands drawn again with the options (an expose, which
   // is always shown), as the screen then holds it.
@@ -75,7 +64,7 @@ TEST_F(PipeFramesTest, EverySavingLeavesTheGamesFramesPixelForPixel) {
   frames(20);
   expectSamePicturesEveryWay("title");
 
-  CAppGameForm* game = openGame();
+  CAppGameForm* game = openStandardGame();
   ASSERT_NE(game, nullptr);
   for (int i = 0; i < 40; ++i) {
     if (i % 8 == 0) game->moveCharacter(0);
@@ -88,14 +77,14 @@ TEST_F(PipeFramesTest, EverySavingLeavesTheGamesFramesPixelForPixel) {
   ASSERT_NE(top(), game) << "the pause popup is over the game";
   expectSamePicturesEveryWay("pause");
 
-  game = openGame();
+  game = openStandardGame();
   ASSERT_NE(game, nullptr);
   game->openMiniGame();
   frames(20);
   ASSERT_NE(dynamic_cast<CAppMiniGameForm*>(top()), nullptr);
   expectSamePicturesEveryWay("minigame");
 
-  game = openGame();
+  game = openStandardGame();
   ASSERT_NE(game, nullptr);
   game->onLevelComplete();
   frames(60);
