@@ -8,9 +8,11 @@
 //   frames a second, wall time of a frame's work, processor time per frame
 //   (the renderer's threads included), the share of frames drawn, and the
 //   resident memory at the end.
-// The configurations: "before" (every saving off, the renderer's own thread
-// count), then the pipe's state for what is drawn, then unchanged frames
-// left out, then the thread count the program chooses.
+// Beside the frames at the program's pace, the frame of each screen is
+// drawn again a number of times, shown every time, for the cost of drawing
+// it alone. The configurations: "before" (every saving off, the renderer's
+// own thread count), then the pipe's state for what is drawn, then
+// unchanged frames left out, then the thread count the program chooses.
 //   frame_cost_bench [application folder] [frames]   (default: ../bin/app beside this program, 300)
 //   frame_cost_bench --run <configuration> [application folder] [frames]   (one configuration)
 #include <stdlib.h>
@@ -100,6 +102,36 @@ Figures runLoop(int frames, Each each) {
   return f;
 }
 
+// The frame as it stands drawn again `frames` times, each one shown (as an
+// expose asks): what drawing one such frame costs, with nothing else of the
+// frame tick around it.
+Figures redrawn(CAppApplication* app, int frames) {
+  Figures f;
+  double work = 0;
+  const double cpuStart = benchProcessSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    app->redraw();
+    glFinish();
+    work += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  f.framesPerSecond = frames / wall;
+  f.wallMsPerFrame = work * 1000.0 / frames;
+  f.cpuMsPerFrame = (benchProcessSeconds() - cpuStart) * 1000.0 / frames;
+  f.drawnShare = 1;
+  return f;
+}
+
+// What each configuration measures, in the order of the table.
+const char* const kMeasures[] = {"title", "title-redrawn", "play", "game-redrawn"};
+const char* const kMeasureTitles[] = {"title, active, at the program's pace", "the title's frame drawn again",
+                                      "classic game in play, at the program's pace",
+                                      "the game's frame drawn again"};
+const int kMeasureCount = 4;
+
 void printFigures(const char* what, const Figures& f) {
   std::printf("%s %.1f %.2f %.2f %.2f\n", what, f.framesPerSecond, f.wallMsPerFrame, f.cpuMsPerFrame, f.drawnShare);
 }
@@ -126,10 +158,12 @@ int runOne(const Configuration& c, const std::string& source, int frames) {
   auto* title = dynamic_cast<CAppTitleForm*>(app->formHandler()->findForm(CAppTitleForm::kFormId));
   for (int i = 0; i < 2000 && title && title->m_state != CAppTitleForm::kStateIdle; ++i) runLoop(1, [](int) {});
   printFigures("title", runLoop(frames, [&](int) { app->m_fastFrameCount = 0; }));
+  printFigures("title-redrawn", redrawn(app, frames / 4));
 
   benchNewGame(app);
   runLoop(20, [&](int i) { benchPlay(app, i); });
   printFigures("play", runLoop(frames, [&](int i) { benchPlay(app, i); }));
+  printFigures("game-redrawn", redrawn(app, frames / 4));
 
   benchNewGame(app);
   runLoop(5, [](int) {});
@@ -145,7 +179,7 @@ int runOne(const Configuration& c, const std::string& source, int frames) {
 }
 
 struct Result {
-  Figures title, play;
+  Figures figures[kMeasureCount];
   double paused = -1;
   long memory = -1;
   bool ok = false;
@@ -183,8 +217,7 @@ Result runChild(const char* self, int index, const std::string& source, int fram
   FILE* out = fdopen(fds[0], "r");
   char line[256];
   while (out && std::fgets(line, sizeof line, out)) {
-    readFigures(line, "title", &r.title);
-    readFigures(line, "play", &r.play);
+    for (int m = 0; m < kMeasureCount; ++m) readFigures(line, kMeasures[m], &r.figures[m]);
     std::sscanf(line, "paused %lf", &r.paused);
     std::sscanf(line, "memory %ld", &r.memory);
   }
@@ -218,17 +251,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) results.push_back(runChild("/proc/self/exe", i, source, frames));
   const char* header = "  %-22s %6s %8s %8s %7s %8s\n";
   const char* columns[] = {"configuration", "fps", "wall ms", "cpu ms", "x before", "drawn"};
-  for (const char* what : {"title, active", "classic game in play"}) {
-    std::printf("%s (%d frames; per frame; cpu with the renderer's threads)\n", what, frames);
+  for (int m = 0; m < kMeasureCount; ++m) {
+    std::printf("%s (per frame; cpu with the renderer's threads)\n", kMeasureTitles[m]);
     std::printf(header, columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]);
-    const bool title = what[0] == 't';
     for (int i = 0; i < count; ++i) {
       const Result& r = results[size_t(i)];
       if (!r.ok) {
         std::printf("  %-22s failed\n", kConfigurations[i].name);
         continue;
       }
-      printRow(kConfigurations[i].name, title ? r.title : r.play, title ? results[0].title : results[0].play);
+      printRow(kConfigurations[i].name, r.figures[m], results[0].figures[m]);
     }
   }
   std::printf("paused game, no input: ms of processor time per second; resident memory at the end\n");
