@@ -31,6 +31,7 @@
 
 #include "KOR/vx_core_prefs.h"
 #include "KOR/vx_graphics_pipe_opengles.h"
+#include "KOR/vx_random.h"
 #include "KOR/vx_startup.h"
 #include "KOR/vx_time.h"
 #include "VXF/vxf_entry.h"
@@ -47,6 +48,7 @@ namespace {
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
 const UInt32 kMaxIdleDelay = 4;  // hundredths: the loop's longest sleep
+const UInt32 kSeed = 20261219;
 
 struct Configuration {
   const char* name;
@@ -160,6 +162,8 @@ int runOne(const Configuration& c, const std::string& source, int frames) {
   printFigures("title", runLoop(frames, [&](int) { app->m_fastFrameCount = 0; }));
   printFigures("title-redrawn", redrawn(app, frames / 4));
 
+  // Every configuration plays the same game: the same levels and hops.
+  vxSeedRandom(kSeed);
   benchNewGame(app);
   runLoop(20, [&](int i) { benchPlay(app, i); });
   printFigures("play", runLoop(frames, [&](int i) { benchPlay(app, i); }));
