@@ -9,9 +9,12 @@
 
 #include "KOR/vx_graphics_pipe_opengles.h"
 #include "KOR/vx_platform.h"
+#include "KOR/vx_time.h"
+#include "VXF/vxf_entry.h"
 #include "VXF/vxf_graphics.h"
 #include "game/screens/app_level_up_form.h"
 #include "game/screens/app_mini_game_form.h"
+#include "support/skeleton_test_support.h"
 #include "support/vx_gl_test_support.h"
 #include "tests/game/screens/screen_test_world.h"
 
@@ -151,12 +154,50 @@ TEST_F(PipeFramesTest, AFrameIsLeftOutOnlyWhileItWouldShowThePictureOnTheScreen)
     EXPECT_EQ(world.readScreen(), shown) << c.what;
     vxPipeOptions() = VXPipeOptions();
   }
+}
 
-  // The title's own frames go on: its clock, animations and the fast-frame
-  // count run whether its frames are drawn or left out.
-  const Int32 pos = t->m_backgroundPos;
-  frames(10);
-  EXPECT_NE(t->m_backgroundPos, pos) << "the sky drifts on";
+// Leaving frames out changes nothing the frames time: from the same start,
+// at the program's pace of two hundredths a frame, the title's sky, the
+// stack and the fast-frame count go frame by frame the same with and
+// without the saving. (When the show's steps fall varies by a frame from
+// one start to the next whatever is drawn, so only where it ends counts.)
+TEST_F(PipeFramesTest, TheFramesGoOnTheSameWhetherTheyAreDrawnOrLeftOut) {
+  struct Step {
+    UInt32 state;  // not compared
+    Int32 sky;
+    Int32 fastFrames;
+    UInt16 top;
+    bool operator==(const Step& o) const { return sky == o.sky && fastFrames == o.fastFrames && top == o.top; }
+  };
+  const UInt32 kStep = 2;
+  const auto run = [&](bool skip, UInt32* skipped) {
+    vxPipeOptions().skipUnchangedFrames = skip;
+    std::vector<Step> steps;
+    EXPECT_EQ(world.start(), vxErrNone);
+    EXPECT_TRUE(world.runPastLoadScreen());
+    const UInt32 before = vxPipeSkippedFrameCount();
+    UInt32 now = vxGetTicks();
+    for (int i = 0; i < 300 && title(); ++i) {
+      now += kStep;
+      vxTestSetNow(now);
+      vxfFrame();
+      steps.push_back(Step{title()->m_state, title()->m_backgroundPos, app()->m_fastFrameCount, top()->m_formId});
+    }
+    *skipped = vxPipeSkippedFrameCount() - before;
+    world.stop();
+    return steps;
+  };
+  UInt32 skippedOff = 0, skippedOn = 0, warmUp = 0;
+  // A first start writes the settings file a later start reads.
+  run(false, &warmUp);
+  const std::vector<Step> drawn = run(false, &skippedOff);
+  const std::vector<Step> leftOut = run(true, &skippedOn);
+  EXPECT_EQ(skippedOff, 0u);
+  EXPECT_GT(skippedOn, 30u) << "many of the title's frames are the same as the one before";
+  ASSERT_EQ(drawn.size(), 300u);
+  EXPECT_TRUE(leftOut == drawn);
+  EXPECT_NE(drawn.front().sky, drawn.back().sky) << "the sky drifts";
+  EXPECT_EQ(drawn.back().state, UInt32(CAppTitleForm::kStateIdle));
 }
 
 }  // namespace

@@ -377,8 +377,8 @@ TEST_F(PipeTest, OpaqueBatchesDrawWithoutBlendingAndWhiteDrawsTakeTheTexels) {
     bool replace;
   };
   const Case cases[] = {
-      {"opaque blob", true, [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(31), 0, 0, 0, 256); },
-       false, true},
+      {"opaque blob", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(31), 0, 0, 0, 256); }, false, true},
       {"opaque blob, savings off", false,
        [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(31), 0, 0, 0, 256); }, true, false},
       {"blob with a transparent texel", true,
@@ -403,8 +403,8 @@ TEST_F(PipeTest, OpaqueBatchesDrawWithoutBlendingAndWhiteDrawsTakeTheTexels) {
          p->drawBlob(vxGetBlob(30), 4, 0, 0, 256);
        },
        true, true},
-      {"opaque fill", true, [](VXOpenGLESGraphicsPipe* p, const VXRGBColour& c) { p->fillRect(&c, 0, 0, 8, 8, 0, 256); },
-       false, false},
+      {"opaque fill", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour& c) { p->fillRect(&c, 0, 0, 8, 8, 0, 256); }, false, false},
       {"translucent fill", true,
        [](VXOpenGLESGraphicsPipe* p, const VXRGBColour& c) { p->fillRect(&c, 0, 0, 8, 8, 0, 128); }, true, false},
   };
