@@ -1,20 +1,21 @@
 // What a frame costs on the software renderer, before and after each of the
 // savings, in one run: the title while it is active and a standard game in
-// play (the character hopping every few frames, as a player would), each
-// at the program's own frame pace, then the pause popup over a game left
-// alone. Every configuration runs in a fresh process of this program (the
-// renderer reads its thread count once, and the memory is the process's
-// own), and the table puts them side by side:
-//   frames a second, wall time of a frame's work, processor time per frame
-//   (the renderer's threads included), the share of frames drawn, and the
-//   resident memory at the end.
-// Beside the frames at the program's pace, the frame of each screen is
-// drawn again a number of times, shown every time, for the cost of drawing
-// it alone. The configurations: "before" (every saving off, the renderer's
-// own thread count), then the pipe's state for what is drawn, then
-// unchanged frames left out, then the thread count the program chooses.
-//   frame_cost_bench [application folder] [frames]   (default: ../bin/app beside this program, 300)
-//   frame_cost_bench --run <configuration> [application folder] [frames]   (one configuration)
+// play (the character hopping every few frames, as a player would), each at
+// the program's own frame pace; the frame of each drawn again and shown
+// every time (what drawing one such frame costs); then the pause popup over
+// a game left alone.
+// The pipe's savings switch at run time, so within one process the frames
+// take turns in blocks between "before" (every saving off), the pipe's
+// state for what is drawn, and unchanged frames left out as well: each
+// configuration sees the same screens and the same load on the machine. The
+// renderer reads its thread count once, so that comparison runs in two
+// processes of this program: the renderer's own count (one thread per
+// processor) and the count the program chooses.
+// Per frame: frames a second, wall time of a frame's work, processor time
+// (the renderer's threads included), its ratio to "before", the share of
+// frames drawn; then the paused game's load and the resident memory.
+//   frame_cost_bench [application folder] [frames]   (default: ../bin/app beside this program, 600)
+//   frame_cost_bench --run <0 or 1: the program's thread count> [application folder] [frames]
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,26 +50,33 @@ const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
 const UInt32 kMaxIdleDelay = 4;  // hundredths: the loop's longest sleep
 const UInt32 kSeed = 20261219;
+// Frames at the program's pace before the configuration changes.
+const int kBlock = 30;
 
-struct Configuration {
-  const char* name;
-  bool pipeState;
-  bool skipUnchanged;
-  bool chosenThreads;
-};
+// The pipe's savings taken in turn inside one process.
+const int kOptionSets = 3;
+const char* const kOptionSetNames[kOptionSets] = {"before", "pipe state", "+ unchanged left out"};
 
-const Configuration kConfigurations[] = {
-    {"before", false, false, false},
-    {"pipe state", true, false, false},
-    {"+ unchanged left out", true, true, false},
-    {"+ thread count", true, true, true},
-};
+void applyOptionSet(int set) {
+  VXPipeOptions& options = vxPipeOptions();
+  options.opaqueWithoutBlending = options.replaceWhite = options.skipCoveredClear = set >= 1;
+  options.skipUnchangedFrames = set >= 2;
+}
 
+// Sums over the frames of one configuration.
 struct Figures {
-  double framesPerSecond = 0;
-  double wallMsPerFrame = 0;
-  double cpuMsPerFrame = 0;
-  double drawnShare = 0;
+  int frames = 0;
+  double wall = 0;  // seconds, sleeps included
+  double work = 0;  // seconds of the frames' own work
+  double cpu = 0;   // seconds of processor time, every thread
+  UInt32 skipped = 0;
+  void add(const Figures& o) {
+    frames += o.frames;
+    wall += o.wall;
+    work += o.work;
+    cpu += o.cpu;
+    skipped += o.skipped;
+  }
 };
 
 // The program's loop for `frames` frames: a frame whenever one is due, a
@@ -77,7 +85,6 @@ template <typename Each>
 Figures runLoop(int frames, Each each) {
   Figures f;
   const UInt32 skippedBefore = vxPipeSkippedFrameCount();
-  double work = 0;
   const double cpuStart = benchProcessSeconds();
   const auto wallStart = std::chrono::steady_clock::now();
   for (int i = 0; i < frames;) {
@@ -93,82 +100,100 @@ Figures runLoop(int frames, Each each) {
     // The window's swap hands each frame to the renderer; the pbuffer has
     // none, so the frame is finished here.
     glFinish();
-    work += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.work += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++i;
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  f.framesPerSecond = frames / wall;
-  f.wallMsPerFrame = work * 1000.0 / frames;
-  f.cpuMsPerFrame = (benchProcessSeconds() - cpuStart) * 1000.0 / frames;
-  f.drawnShare = 1.0 - double(vxPipeSkippedFrameCount() - skippedBefore) / frames;
+  f.frames = frames;
+  f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  f.cpu = benchProcessSeconds() - cpuStart;
+  f.skipped = vxPipeSkippedFrameCount() - skippedBefore;
   return f;
 }
 
-// The frame as it stands drawn again `frames` times, each one shown (as an
-// expose asks): what drawing one such frame costs, with nothing else of the
-// frame tick around it.
-Figures redrawn(CAppApplication* app, int frames) {
-  Figures f;
-  double work = 0;
-  const double cpuStart = benchProcessSeconds();
-  const auto wallStart = std::chrono::steady_clock::now();
+// The frames of one screen at the program's pace, the configurations taking
+// turns every block.
+template <typename Each>
+void runInTurns(int frames, Figures (&out)[kOptionSets], Each each) {
+  int frame = 0;
+  for (int block = 0; frame < frames; ++block) {
+    const int set = block % kOptionSets;
+    applyOptionSet(set);
+    out[set].add(runLoop(kBlock, [&](int) { each(frame++); }));
+  }
+}
+
+// The frame as it stands drawn again and shown (as an expose asks), the
+// configurations taking turns frame by frame; a frame's processor time runs
+// to the start of the next, as the renderer's threads wind down after it.
+void redrawInTurns(CAppApplication* app, int frames, Figures (&out)[kOptionSets]) {
   for (int i = 0; i < frames; ++i) {
+    const int set = i % kOptionSets;
+    applyOptionSet(set);
+    Figures f;
+    const double cpuStart = benchProcessSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     app->redraw();
     glFinish();
-    work += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.work = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.cpu = benchProcessSeconds() - cpuStart;
+    f.frames = 1;
+    out[set].add(f);
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  f.framesPerSecond = frames / wall;
-  f.wallMsPerFrame = work * 1000.0 / frames;
-  f.cpuMsPerFrame = (benchProcessSeconds() - cpuStart) * 1000.0 / frames;
-  f.drawnShare = 1;
-  return f;
 }
 
-// What each configuration measures, in the order of the table.
-const char* const kMeasures[] = {"title", "title-redrawn", "play", "game-redrawn"};
-const char* const kMeasureTitles[] = {"title, active, at the program's pace", "the title's frame drawn again",
-                                      "classic game in play, at the program's pace",
-                                      "the game's frame drawn again"};
+// What each process measures, in the order of the table.
 const int kMeasureCount = 4;
+const char* const kMeasures[kMeasureCount] = {"title", "title-redrawn", "play", "game-redrawn"};
+const char* const kMeasureTitles[kMeasureCount] = {
+    "title, active, at the program's pace", "the title's frame drawn again and shown",
+    "classic game in play, at the program's pace", "the game's frame drawn again and shown"};
 
-void printFigures(const char* what, const Figures& f) {
-  std::printf("%s %.1f %.2f %.2f %.2f\n", what, f.framesPerSecond, f.wallMsPerFrame, f.cpuMsPerFrame, f.drawnShare);
+void printFigures(const char* what, const Figures (&f)[kOptionSets]) {
+  for (int set = 0; set < kOptionSets; ++set) {
+    std::printf("%s %d %d %.6f %.6f %.6f %u\n", what, set, f[set].frames, f[set].wall, f[set].work, f[set].cpu,
+                unsigned(f[set].skipped));
+  }
 }
 
-// One configuration in this process; its figures on standard output, one
-// line per measurement.
-int runOne(const Configuration& c, const std::string& source, int frames) {
-  VXPipeOptions& options = vxPipeOptions();
-  options.opaqueWithoutBlending = options.replaceWhite = options.skipCoveredClear = c.pipeState;
-  options.skipUnchangedFrames = c.skipUnchanged;
+// One process: its figures on standard output, one line per measurement
+// and configuration.
+int runOne(const std::string& source, int frames) {
   const std::string folder = benchMakeRunFolder(source, "frame_cost_bench");
   if (folder.empty()) return 1;
   setenv("VX_APP_DIR", folder.c_str(), 1);
   if (vxGlSurfacelessOpen(kScreenWidth, kScreenHeight) != 0) return 1;
-  if (!benchStartProgram(c.name)) return 1;
+  if (!benchStartProgram("frame cost")) return 1;
   for (int i = 0; i < 2000 && benchApplication() && benchApplication()->m_loadScreen; ++i) {
     vxfFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   CAppApplication* app = benchApplication();
   if (!app || app->m_loadScreen) return 1;
+  Figures figures[kOptionSets];
 
   // The title once its menu is there; input keeps it at the fast pace.
   auto* title = dynamic_cast<CAppTitleForm*>(app->formHandler()->findForm(CAppTitleForm::kFormId));
   for (int i = 0; i < 2000 && title && title->m_state != CAppTitleForm::kStateIdle; ++i) runLoop(1, [](int) {});
-  printFigures("title", runLoop(frames, [&](int) { app->m_fastFrameCount = 0; }));
-  printFigures("title-redrawn", redrawn(app, frames / 4));
+  runInTurns(frames, figures, [&](int) { app->m_fastFrameCount = 0; });
+  printFigures("title", figures);
+  Figures redrawnTitle[kOptionSets];
+  redrawInTurns(app, frames / 4, redrawnTitle);
+  printFigures("title-redrawn", redrawnTitle);
 
-  // Every configuration plays the same game: the same levels and hops.
+  // Both processes play the same game: the same levels and hops.
   vxSeedRandom(kSeed);
   benchNewGame(app);
   runLoop(20, [&](int i) { benchPlay(app, i); });
-  printFigures("play", runLoop(frames, [&](int i) { benchPlay(app, i); }));
-  printFigures("game-redrawn", redrawn(app, frames / 4));
+  Figures play[kOptionSets];
+  runInTurns(frames, play, [&](int i) { benchPlay(app, i); });
+  printFigures("play", play);
+  Figures redrawnGame[kOptionSets];
+  redrawInTurns(app, frames / 4, redrawnGame);
+  printFigures("game-redrawn", redrawnGame);
 
+  applyOptionSet(kOptionSets - 1);
   benchNewGame(app);
   runLoop(5, [](int) {});
   if (auto* game = dynamic_cast<CAppGameForm*>(app->formHandler()->findForm(CAppGameForm::kFormId)))
@@ -183,21 +208,32 @@ int runOne(const Configuration& c, const std::string& source, int frames) {
 }
 
 struct Result {
-  Figures figures[kMeasureCount];
+  Figures figures[kMeasureCount][kOptionSets];
   double paused = -1;
   long memory = -1;
   bool ok = false;
 };
 
-bool readFigures(const char* line, const char* what, Figures* f) {
-  const size_t n = std::strlen(what);
-  if (std::strncmp(line, what, n) != 0 || line[n] != ' ') return false;
-  return std::sscanf(line + n, "%lf %lf %lf %lf", &f->framesPerSecond, &f->wallMsPerFrame, &f->cpuMsPerFrame,
-                     &f->drawnShare) == 4;
+void readLine(const char* line, Result* r) {
+  for (int m = 0; m < kMeasureCount; ++m) {
+    const size_t n = std::strlen(kMeasures[m]);
+    if (std::strncmp(line, kMeasures[m], n) != 0 || line[n] != ' ') continue;
+    int set = -1;
+    Figures f;
+    unsigned skipped = 0;
+    if (std::sscanf(line + n, "%d %d %lf %lf %lf %u", &set, &f.frames, &f.wall, &f.work, &f.cpu, &skipped) == 6 &&
+        set >= 0 && set < kOptionSets) {
+      f.skipped = skipped;
+      r->figures[m][set] = f;
+    }
+  }
+  std::sscanf(line, "paused %lf", &r->paused);
+  std::sscanf(line, "memory %ld", &r->memory);
 }
 
-// Runs one configuration in a child process of this program.
-Result runChild(const char* self, int index, const std::string& source, int frames) {
+// Runs one process of this program: with the renderer's own thread count,
+// or the one the program chooses.
+Result runChild(const char* self, bool chosenThreads, const std::string& source, int frames) {
   Result r;
   int fds[2];
   if (pipe(fds) != 0) return r;
@@ -206,25 +242,21 @@ Result runChild(const char* self, int index, const std::string& source, int fram
   if (pid == 0) {
     close(fds[0]);
     dup2(fds[1], 1);
-    const Configuration& c = kConfigurations[index];
-    // "Before" and the configurations without the program's choice run
-    // with the renderer's own count: one thread per processor.
-    if (!c.chosenThreads) {
+    if (chosenThreads) {
+      unsetenv("LP_NUM_THREADS");
+    } else {
+      // The renderer's own count, set so that the program leaves it alone.
       const std::string n = std::to_string(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
       setenv("LP_NUM_THREADS", n.c_str(), 1);
     }
-    const std::string which = std::to_string(index), count = std::to_string(frames);
-    execl(self, self, "--run", which.c_str(), source.c_str(), count.c_str(), static_cast<char*>(nullptr));
+    const std::string count = std::to_string(frames);
+    execl(self, self, "--run", chosenThreads ? "1" : "0", source.c_str(), count.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
   FILE* out = fdopen(fds[0], "r");
   char line[256];
-  while (out && std::fgets(line, sizeof line, out)) {
-    for (int m = 0; m < kMeasureCount; ++m) readFigures(line, kMeasures[m], &r.figures[m]);
-    std::sscanf(line, "paused %lf", &r.paused);
-    std::sscanf(line, "memory %ld", &r.memory);
-  }
+  while (out && std::fgets(line, sizeof line, out)) readLine(line, &r);
   if (out) fclose(out);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -232,9 +264,15 @@ Result runChild(const char* self, int index, const std::string& source, int fram
   return r;
 }
 
+double cpuMs(const Figures& f) { return f.frames ? f.cpu * 1000.0 / f.frames : 0; }
+
 void printRow(const char* name, const Figures& f, const Figures& before) {
-  std::printf("  %-22s %6.1f %8.2f %8.2f %7.2f %8.2f\n", name, f.framesPerSecond, f.wallMsPerFrame, f.cpuMsPerFrame,
-              before.cpuMsPerFrame > 0 ? f.cpuMsPerFrame / before.cpuMsPerFrame : 0.0, f.drawnShare);
+  if (f.frames == 0) {
+    std::printf("  %-24s failed\n", name);
+    return;
+  }
+  std::printf("  %-24s %6.1f %8.2f %8.2f %8.2f %7.2f\n", name, f.frames / f.wall, f.work * 1000.0 / f.frames, cpuMs(f),
+              cpuMs(before) > 0 ? cpuMs(f) / cpuMs(before) : 0.0, 1.0 - double(f.skipped) / f.frames);
 }
 
 }  // namespace
@@ -243,36 +281,25 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   if (argc > 2 && std::strcmp(argv[1], "--run") == 0) {
-    const int index = std::atoi(argv[2]);
-    if (index < 0 || index >= int(sizeof kConfigurations / sizeof kConfigurations[0])) return 2;
     const std::string source = argc > 3 ? argv[3] : benchDefaultAppFolder(argv[0]);
-    return runOne(kConfigurations[index], source, argc > 4 ? std::atoi(argv[4]) : 300);
+    return runOne(source, argc > 4 ? std::atoi(argv[4]) : 600);
   }
   const std::string source = argc > 1 ? argv[1] : benchDefaultAppFolder(argv[0]);
-  const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
-  const int count = int(sizeof kConfigurations / sizeof kConfigurations[0]);
-  std::vector<Result> results;
-  for (int i = 0; i < count; ++i) results.push_back(runChild("/proc/self/exe", i, source, frames));
-  const char* header = "  %-22s %6s %8s %8s %7s %8s\n";
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
+  const Result own = runChild("/proc/self/exe", false, source, frames);
+  const Result chosen = runChild("/proc/self/exe", true, source, frames);
   const char* columns[] = {"configuration", "fps", "wall ms", "cpu ms", "x before", "drawn"};
   for (int m = 0; m < kMeasureCount; ++m) {
     std::printf("%s (per frame; cpu with the renderer's threads)\n", kMeasureTitles[m]);
-    std::printf(header, columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]);
-    for (int i = 0; i < count; ++i) {
-      const Result& r = results[size_t(i)];
-      if (!r.ok) {
-        std::printf("  %-22s failed\n", kConfigurations[i].name);
-        continue;
-      }
-      printRow(kConfigurations[i].name, r.figures[m], results[0].figures[m]);
-    }
+    std::printf("  %-24s %6s %8s %8s %8s %7s\n", columns[0], columns[1], columns[2], columns[3], columns[4],
+                columns[5]);
+    const Figures& before = own.figures[m][0];
+    for (int set = 0; set < kOptionSets; ++set) printRow(kOptionSetNames[set], own.figures[m][set], before);
+    printRow("thread count alone", chosen.figures[m][0], before);
+    printRow("+ thread count (all)", chosen.figures[m][kOptionSets - 1], before);
   }
-  std::printf("paused game, no input: ms of processor time per second; resident memory at the end\n");
-  for (int i = 0; i < count; ++i) {
-    const Result& r = results[size_t(i)];
-    std::printf("  %-22s %8.1f ms/s %8ld KiB\n", kConfigurations[i].name, r.paused, r.memory);
-  }
-  for (const Result& r : results)
-    if (!r.ok) return 1;
-  return 0;
+  std::printf("paused game with every saving, no input (processor time); resident memory at the end\n");
+  std::printf("  %-24s %8.1f ms/s %8ld KiB\n", "own thread count", own.paused, own.memory);
+  std::printf("  %-24s %8.1f ms/s %8ld KiB\n", "program's thread count", chosen.paused, chosen.memory);
+  return own.ok && chosen.ok ? 0 : 1;
 }
