@@ -115,7 +115,7 @@ Figures runLoop(int frames, Each each) {
 template <typename Each>
 void runInTurns(int frames, Figures (&out)[kOptionSets], Each each) {
   int frame = 0;
-  for (int block = 0; frame < frames; ++block) {
+  for (int block = 0; block * kBlock < frames; ++block) {
     const int set = block % kOptionSets;
     applyOptionSet(set);
     out[set].add(runLoop(kBlock, [&](int) { each(frame++); }));
