@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "KOR/vx_blob.h"
@@ -10,6 +11,7 @@
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_image.h"
 #include "KOR/vx_text.h"
+#include "KOR/vx_texture.h"
 
 namespace {
 
@@ -17,6 +19,21 @@ namespace {
 UInt8 sRenderStateValid = 0;
 UInt32 sDrawCalls = 0;
 VXOpenGLESGraphicsPipe* sActivePipe = nullptr;
+VXPipeOptions sOptions;
+// Blending enabled and the texture function GL_REPLACE, as GL has them;
+// both are issued again with the whole state.
+bool sBlendOn = true;
+bool sReplaceOn = false;
+// Counts GL work outside the pipe (texture uploads and deletes, draw
+// targets, state resets) and swaps: a recorded frame is taken as on the
+// screen only while neither moved.
+UInt32 sOutsideEpoch = 0;
+UInt32 sSwapCount = 0;
+UInt32 sSkippedFrames = 0;
+// An opaque batch of at least this many pixels is not merged with blended
+// quads (nor blended quads with a large opaque one): blending that many
+// pixels costs more than the extra draw call.
+const float kUnmergedOpaqueArea = 128 * 128;
 
 const UInt8 kOpaque = 255;
 const UInt32 kFloatsPerQuad = 12;
@@ -46,9 +63,14 @@ void issueState(const VXRenderState& from, const VXRenderState& to, bool everyth
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
   }
+  if (everything) {
+    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    sReplaceOn = false;
+  }
   if (everything || from.blendSource != to.blendSource || from.blendDestination != to.blendDestination) {
     glEnable(GL_BLEND);
     glBlendFunc(to.blendSource, to.blendDestination);
+    sBlendOn = true;
   }
   if (everything || from.texture != to.texture) glBindTexture(GL_TEXTURE_2D, to.texture);
   if (everything || from.texturing != to.texturing) {
@@ -74,6 +96,15 @@ void countedDrawArrays(GLenum mode, GLsizei count) {
   ++sDrawCalls;
 }
 
+bool isWhiteOpaque(const VXRenderState& s) {
+  return s.red == kOpaque && s.green == kOpaque && s.blue == kOpaque && s.alpha == kOpaque;
+}
+
+// A quad that covers the whole screen.
+bool coversScreen(float x, float y, float w, float h) {
+  return x <= 0 && y <= 0 && x + w >= float(vxGetScreenWidth()) && y + h >= float(vxGetScreenHeight());
+}
+
 }  // namespace
 
 // --- render state ----------------------------------------------------------
@@ -91,13 +122,44 @@ bool VXRenderState::operator==(const VXRenderState& o) const {
          green == o.green && blue == o.blue;
 }
 
-void vxInvalidateRenderState() { sRenderStateValid = 0; }
+bool VXOpenGLESGraphicsPipe::Op::operator==(const Op& o) const {
+  return kind == o.kind && opaque == o.opaque && covers == o.covers && state == o.state && first == o.first &&
+         count == o.count && textureWidth == o.textureWidth && textureHeight == o.textureHeight &&
+         width == o.width && height == o.height && centreX == o.centreX && centreY == o.centreY &&
+         angle == o.angle;
+}
+
+VXPipeOptions& vxPipeOptions() { return sOptions; }
+
+void vxInvalidateRenderState() {
+  sRenderStateValid = 0;
+  ++sOutsideEpoch;
+}
 
 bool vxRenderStateValid() { return sRenderStateValid != 0; }
 
 void vxFlushPendingDraws() {
-  if (sActivePipe) sActivePipe->flush();
+  if (!sActivePipe) return;
+  if (sActivePipe->m_recording)
+    sActivePipe->commitRecording();
+  else
+    sActivePipe->flush();
 }
+
+void vxPipeBeforeSwap() {
+  if (sActivePipe) sActivePipe->resolveClear();
+  ++sSwapCount;
+}
+
+bool vxPipeTakeClear(const VXRGBColour& colour) {
+  if (!sActivePipe) return false;
+  sActivePipe->requestClear(colour);
+  return true;
+}
+
+UInt32 vxPipeSkippedFrameCount() { return sSkippedFrames; }
+
+void vxResetPipeSkippedFrameCount() { sSkippedFrames = 0; }
 
 UInt32 vxPipeDrawCallCount() { return sDrawCalls; }
 
@@ -112,6 +174,13 @@ VXOpenGLESGraphicsPipe::~VXOpenGLESGraphicsPipe() {
 }
 
 void VXOpenGLESGraphicsPipe::applyState(const VXRenderState& wanted) {
+  if (m_recording) {
+    if (m_recordStateSet && wanted == m_recordState) return;
+    flush();
+    m_recordState = wanted;
+    m_recordStateSet = true;
+    return;
+  }
   if (sRenderStateValid && wanted == m_cache) return;
   // Queued quads must be drawn with the state they were queued under.
   flush();
@@ -136,6 +205,75 @@ void VXOpenGLESGraphicsPipe::setTexCoordArray(bool on) {
 
 VXStatus VXOpenGLESGraphicsPipe::flush() {
   if (m_batch.empty()) return vxErrNone;
+  if (m_recording) {
+    Op op;
+    op.kind = Op::kBatch;
+    op.state = m_recordState;
+    op.opaque = m_batchOpaque ? 1 : 0;
+    op.covers = m_batchCovers ? 1 : 0;
+    op.first = UInt32(m_opQuads.size());
+    op.count = UInt32(m_batch.size());
+    m_opQuads.insert(m_opQuads.end(), m_batch.begin(), m_batch.end());
+    m_ops.push_back(op);
+  } else {
+    drawBatch();
+  }
+  m_batch.clear();
+  m_batchOpaque = true;
+  m_batchOpaqueArea = 0;
+  m_batchCovers = false;
+  return vxErrNone;
+}
+
+void VXOpenGLESGraphicsPipe::prepareFragments(bool opaque) {
+  const bool blend = !(sOptions.opaqueWithoutBlending && opaque);
+  if (blend != sBlendOn) {
+    if (blend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    sBlendOn = blend;
+  }
+  const bool replace = sOptions.replaceWhite && m_cache.texturing && isWhiteOpaque(m_cache);
+  if (replace != sReplaceOn) {
+    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
+    sReplaceOn = replace;
+  }
+}
+
+void VXOpenGLESGraphicsPipe::requestClear(const VXRGBColour& colour) {
+  VXRenderState c;
+  c.red = colour.r;
+  c.green = colour.g;
+  c.blue = colour.b;
+  if (m_recording) {
+    flush();
+    Op op;
+    op.kind = Op::kClear;
+    op.state = c;
+    m_ops.push_back(op);
+    return;
+  }
+  if (sOptions.skipCoveredClear) {
+    m_clearPending = true;
+    m_clearColour = c;
+    return;
+  }
+  clearNow(c);
+}
+
+void VXOpenGLESGraphicsPipe::clearNow(const VXRenderState& c) {
+  glClearColor(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void VXOpenGLESGraphicsPipe::resolveClear() {
+  if (!m_clearPending) return;
+  m_clearPending = false;
+  clearNow(m_clearColour);
+}
+
+void VXOpenGLESGraphicsPipe::drawBatch() {
   if (!sRenderStateValid) {
     // GL work outside the pipe happened since these quads were queued: give
     // GL their state again before drawing them.
@@ -167,13 +305,130 @@ VXStatus VXOpenGLESGraphicsPipe::flush() {
   setTexCoordArray(textured);
   if (textured) glTexCoordPointer(2, GL_FLOAT, 0, m_texCoords.data());
   glVertexPointer(2, GL_FLOAT, 0, m_positions.data());
+  prepareFragments(m_batchOpaque);
+  // The first quad paints every pixel of the screen without blending, so
+  // a clear under it would never be seen.
+  if (m_clearPending && m_batchCovers && m_batchOpaque && sOptions.opaqueWithoutBlending) m_clearPending = false;
+  resolveClear();
   countedDrawArrays(GL_TRIANGLES, GLsizei(n * kVerticesPerQuad));
-  m_batch.clear();
-  return vxErrNone;
 }
 
-void VXOpenGLESGraphicsPipe::queue(float u, float v, float du, float dv, float x, float y, float w, float h) {
+void VXOpenGLESGraphicsPipe::queue(float u, float v, float du, float dv, float x, float y, float w, float h,
+                                   bool opaque) {
+  if (sOptions.opaqueWithoutBlending && !m_batch.empty()) {
+    // Keep a large opaque run apart from blended quads, whichever comes first.
+    const bool split = m_batchOpaque ? (!opaque && m_batchOpaqueArea >= kUnmergedOpaqueArea)
+                                     : (opaque && w * h >= kUnmergedOpaqueArea);
+    if (split) flush();
+  }
+  if (m_batch.empty()) m_batchCovers = opaque && coversScreen(x, y, w, h);
+  if (opaque)
+    m_batchOpaqueArea += w * h;
+  else
+    m_batchOpaque = false;
   m_batch.push_back(VXQuad{u, v, du, dv, x, y, w, h});
+}
+
+bool VXOpenGLESGraphicsPipe::opaqueTexels(const VXTexture& texture, float u, float v, float du, float dv) const {
+  if (!sOptions.opaqueWithoutBlending) return false;
+  const VXRenderState& s = batchState();
+  if (s.alpha != kOpaque || s.blendDestination != GL_ONE_MINUS_SRC_ALPHA) return false;
+  const float W = float(texture.m_storageWidth), H = float(texture.m_storageHeight);
+  // Linear filtering reaches one texel beyond the quad's own.
+  const Int32 margin = texture.m_linear ? 1 : 0;
+  const Int32 x0 = Int32(std::floor(std::min(u, u + du) * W)) - margin;
+  const Int32 x1 = Int32(std::ceil(std::max(u, u + du) * W)) + margin;
+  const Int32 y0 = Int32(std::floor(std::min(v, v + dv) * H)) - margin;
+  const Int32 y1 = Int32(std::ceil(std::max(v, v + dv) * H)) + margin;
+  return texture.isRegionOpaque(x0, y0, x1, y1);
+}
+
+void VXOpenGLESGraphicsPipe::setLinearFilter() {
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+// --- frames ------------------------------------------------------------------
+
+void VXOpenGLESGraphicsPipe::beginFrame() {
+  flush();
+  m_recording = true;
+  m_committed = false;
+  m_recordState = m_cache;
+  m_recordStateSet = sRenderStateValid != 0;
+  m_recordEpoch = sOutsideEpoch;
+  m_ops.clear();
+  m_opQuads.clear();
+}
+
+void VXOpenGLESGraphicsPipe::replay(const std::vector<Op>& ops, const std::vector<VXQuad>& quads) {
+  for (const Op& op : ops) {
+    switch (op.kind) {
+      case Op::kBatch:
+        applyState(op.state);
+        m_batch.assign(quads.begin() + op.first, quads.begin() + op.first + op.count);
+        m_batchOpaque = op.opaque != 0;
+        m_batchCovers = op.covers != 0;
+        flush();
+        break;
+      case Op::kLinearFilter:
+        applyState(op.state);
+        setLinearFilter();
+        break;
+      case Op::kRotated:
+        drawRotated(op.state, op.textureWidth, op.textureHeight, op.width, op.height, op.centreX, op.centreY,
+                    op.angle);
+        break;
+      case Op::kClear:
+        requestClear(VXRGBColour{0, op.state.red, op.state.green, op.state.blue});
+        break;
+    }
+  }
+}
+
+void VXOpenGLESGraphicsPipe::commitRecording() {
+  flush();
+  m_recording = false;
+  m_committed = true;
+  m_shownValid = false;
+  replay(m_ops, m_opQuads);
+  m_ops.clear();
+  m_opQuads.clear();
+}
+
+bool VXOpenGLESGraphicsPipe::endFrame(bool mustShow) {
+  if (!m_recording) {
+    // Not recording, or drawn as it came since GL work in mid-frame.
+    flush();
+    m_committed = false;
+    m_shownValid = false;
+    return true;
+  }
+  flush();
+  m_recording = false;
+  const bool unchanged = sOptions.skipUnchangedFrames && !mustShow && m_shownValid &&
+                         m_recordEpoch == sOutsideEpoch && m_shownEpoch == sOutsideEpoch &&
+                         m_shownSwap == sSwapCount && m_ops == m_shownOps &&
+                         m_opQuads.size() == m_shownQuads.size() &&
+                         (m_opQuads.empty() ||
+                          memcmp(m_opQuads.data(), m_shownQuads.data(), m_opQuads.size() * sizeof(VXQuad)) == 0);
+  if (unchanged) {
+    ++sSkippedFrames;
+    m_ops.clear();
+    m_opQuads.clear();
+    return false;
+  }
+  replay(m_ops, m_opQuads);
+  m_shownOps.swap(m_ops);
+  m_shownQuads.swap(m_opQuads);
+  m_ops.clear();
+  m_opQuads.clear();
+  // The frame counts as on the screen once the swap that follows is done
+  // and nothing outside the pipe touched GL while it was recorded.
+  m_shownValid = m_recordEpoch == sOutsideEpoch;
+  m_shownEpoch = sOutsideEpoch;
+  m_shownSwap = sSwapCount + 1;
+  return true;
 }
 
 VXStatus VXOpenGLESGraphicsPipe::drawBlob(const VXBlob* blob, Int16 x, Int16 y, UInt16 flags, UInt16 alpha) {
@@ -243,11 +498,20 @@ VXStatus VXOpenGLESGraphicsPipe::drawBlobScaled(const VXBlob* blob, Int16 x, Int
       dv = -dv;
     }
     if (resized && !filterSet) {
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      if (m_recording) {
+        Op op;
+        op.kind = Op::kLinearFilter;
+        op.state = m_recordState;
+        m_ops.push_back(op);
+      } else {
+        setLinearFilter();
+      }
+      blob->m_texture->m_linear = 1;
+      // Quads of this texture already waiting are drawn filtered too.
+      if (!m_batch.empty()) m_batchOpaque = false;
       filterSet = true;
     }
-    queue(u, v, du, dv, dstX, dstY, dstW, dstH);
+    queue(u, v, du, dv, dstX, dstY, dstW, dstH, opaqueTexels(*blob->m_texture, u, v, du, dv));
   }
   return vxErrNone;
 }
@@ -281,7 +545,8 @@ VXStatus VXOpenGLESGraphicsPipe::drawImageScaled(const VXImage* image, float src
   const float u = (srcX + (x - dstX) * sx) / W;
   const float v = (srcY + (y - dstY) * sy) / H;
   applyState(texturedState(image->m_texture.m_name, alpha, false));
-  queue(u, v, w * sx / W, h * sy / H, x, y, w, h);
+  const float du = w * sx / W, dv = h * sy / H;
+  queue(u, v, du, dv, x, y, w, h, opaqueTexels(image->m_texture, u, v, du, dv));
   return vxErrNone;
 }
 
@@ -324,12 +589,34 @@ VXStatus VXOpenGLESGraphicsPipe::drawImageRotatedById(UInt16 imageId, Int16 cent
   const float W = float(image->m_texture.m_storageWidth);
   const float H = float(image->m_texture.m_storageHeight);
   if (W == 0 || H == 0) return vxErrNone;
+  // The batch is drawn before the matrix turns, or its quads would turn too.
+  flush();
+  const VXRenderState state = texturedState(image->m_texture.m_name, alpha, false);
+  if (m_recording) {
+    Op op;
+    op.kind = Op::kRotated;
+    op.state = state;
+    op.textureWidth = W;
+    op.textureHeight = H;
+    op.width = width;
+    op.height = height;
+    op.centreX = centreX;
+    op.centreY = centreY;
+    op.angle = angle;
+    m_ops.push_back(op);
+    return vxErrNone;
+  }
+  drawRotated(state, W, H, width, height, centreX, centreY, angle);
+  return vxErrNone;
+}
+
+void VXOpenGLESGraphicsPipe::drawRotated(const VXRenderState& state, float W, float H, Int16 width, Int16 height,
+                                         Int16 centreX, Int16 centreY, Int16 angle) {
+  const Int16 hw = Int16(width / 2), hh = Int16(height / 2);
   const GLfloat positions[8] = {GLfloat(-hw),         GLfloat(-hh),         GLfloat(width - hw), GLfloat(-hh),
                                 GLfloat(-hw),         GLfloat(height - hh), GLfloat(width - hw), GLfloat(height - hh)};
   const GLfloat coords[8] = {0, 0, width / W, 0, 0, height / H, width / W, height / H};
-  // The batch is drawn before the matrix turns, or its quads would turn too.
-  flush();
-  applyState(texturedState(image->m_texture.m_name, alpha, false));
+  applyState(state);
   // Pushing instead of loading the identity keeps the platform's own
   // model-view (its portrait rotation) under the turn.
   glMatrixMode(GL_MODELVIEW);
@@ -339,10 +626,13 @@ VXStatus VXOpenGLESGraphicsPipe::drawImageRotatedById(UInt16 imageId, Int16 cent
   setTexCoordArray(true);
   glTexCoordPointer(2, GL_FLOAT, 0, coords);
   glVertexPointer(2, GL_FLOAT, 0, positions);
+  prepareFragments(false);
+  resolveClear();
   countedDrawArrays(GL_TRIANGLE_STRIP, 4);
   glPopMatrix();
-  vxInvalidateRenderState();
-  return vxErrNone;
+  // The pipe's own work: the cache is to be issued again, but nothing
+  // outside the pipe changed.
+  sRenderStateValid = 0;
 }
 
 void VXOpenGLESGraphicsPipe::drawText(VXFont* font, const char* text, Int16 x, Int16 y, UInt16 flags,
@@ -373,8 +663,9 @@ void VXOpenGLESGraphicsPipe::drawText(VXFont* font, const char* text, Int16 x, I
         VXRect source{{0, 0}, {Int16(piece.width), Int16(piece.height)}};
         if (!(flags & vxDrawNoClip) && vxClipBlitRect(target, &source, &X, &Y) == 0) continue;
         if (source.extent.x <= 0 || source.extent.y <= 0) continue;
-        queue((piece.textureX + source.topLeft.x) / W, (piece.textureY + source.topLeft.y) / H,
-              source.extent.x / W, source.extent.y / H, X, Y, source.extent.x, source.extent.y);
+        const float u = (piece.textureX + source.topLeft.x) / W, v = (piece.textureY + source.topLeft.y) / H;
+        const float du = source.extent.x / W, dv = source.extent.y / H;
+        queue(u, v, du, dv, X, Y, source.extent.x, source.extent.y, opaqueTexels(font->m_texture, u, v, du, dv));
       }
     }
     pen = UInt16(pen + g->m_advance);
@@ -419,7 +710,8 @@ VXStatus VXOpenGLESGraphicsPipe::fillRect(const VXRGBColour* colour, Int16 x, In
   wanted.texturing = 0;
   wanted.vertexArray = 1;
   applyState(wanted);
-  queue(0, 0, 0, 0, left, top, right - left, bottom - top);
+  queue(0, 0, 0, 0, left, top, right - left, bottom - top,
+        sOptions.opaqueWithoutBlending && wanted.alpha == kOpaque);
   return vxErrNone;
 }
 

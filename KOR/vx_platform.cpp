@@ -7,6 +7,7 @@
 #include "KOR/vx_app_config.h"
 #include "KOR/vx_core_prefs.h"
 #include "KOR/vx_graphics.h"
+#include "KOR/vx_graphics_pipe_opengles.h"
 #include "KOR/vx_startup.h"
 #include "platform/vx_egl_window.h"
 #include "platform/vx_pdl.h"
@@ -115,6 +116,9 @@ Int32 vxGetOrientationMode() { return gVXAppConfig.m_orientationMode; }
 Int32 vxGetOrientationIndex() { return 0; }
 
 VXStatus vxClearScreen() {
+  // The pipe issues the clear with the frame's first draw, or leaves it
+  // out when that draw covers the whole screen.
+  if (vxPipeTakeClear(VXRGBColour{0, 255, 0, 0})) return vxErrNone;
   glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   return vxErrNone;
@@ -122,6 +126,7 @@ VXStatus vxClearScreen() {
 
 VXStatus vxSwapBuffers() {
   if (gVXShuttingDown || gVXSwapHold) return vxErrFailed;
+  vxPipeBeforeSwap();
   vxEglWindowSwap();
   return vxErrNone;
 }

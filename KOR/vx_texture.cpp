@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -86,7 +87,56 @@ void VXTexture::destroy() {
     vxInvalidateRenderState();
   }
   m_allocated = 0;
+  m_linear = 0;
+  m_opaqueBits.clear();
+  m_opaqueWords = 0;
   freePixelCopy();
+}
+
+void VXTexture::noteOpaqueTexels(const void* pixels) {
+  m_opaqueWords = (m_storageWidth + 63) / 64;
+  m_opaqueBits.assign(size_t(m_opaqueWords) * m_storageHeight, 0);
+  const UInt8* p = static_cast<const UInt8*>(pixels);
+  const UInt32 bytes = vxPixelFormatBytes(m_pixelFormat);
+  const bool noAlpha = m_format == GL_RGB;
+  for (UInt32 y = 0; y < m_storageHeight; ++y) {
+    uint64_t* row = &m_opaqueBits[size_t(y) * m_opaqueWords];
+    for (UInt32 x = 0; x < m_storageWidth; ++x, p += bytes) {
+      bool opaque = noAlpha;
+      if (!noAlpha) {
+        if (m_format == GL_ALPHA)
+          opaque = p[0] == 0xFF;
+        else if (m_type == GL_UNSIGNED_BYTE)
+          opaque = p[3] == 0xFF;
+        else  // 4-4-4-4 in the machine's order: alpha is the low nibble
+          opaque = (p[0] & 0x0F) == 0x0F;
+      }
+      if (opaque) row[x / 64] |= uint64_t(1) << (x % 64);
+    }
+  }
+}
+
+bool VXTexture::isRegionOpaque(Int32 x0, Int32 y0, Int32 x1, Int32 y1) const {
+  if (m_opaqueBits.empty()) return false;
+  x0 = std::max<Int32>(x0, 0);
+  y0 = std::max<Int32>(y0, 0);
+  x1 = std::min<Int32>(x1, Int32(m_storageWidth));
+  y1 = std::min<Int32>(y1, Int32(m_storageHeight));
+  if (x0 >= x1 || y0 >= y1) return false;
+  const UInt32 w0 = UInt32(x0) / 64, w1 = UInt32(x1 - 1) / 64;
+  const uint64_t all = ~uint64_t(0);
+  const uint64_t firstMask = all << (UInt32(x0) % 64);
+  const uint64_t lastMask = all >> (63 - UInt32(x1 - 1) % 64);
+  for (Int32 y = y0; y < y1; ++y) {
+    const uint64_t* row = &m_opaqueBits[size_t(y) * m_opaqueWords];
+    for (UInt32 w = w0; w <= w1; ++w) {
+      uint64_t mask = all;
+      if (w == w0) mask &= firstMask;
+      if (w == w1) mask &= lastMask;
+      if ((row[w] & mask) != mask) return false;
+    }
+  }
+  return true;
 }
 
 VXStatus VXTexture::upload(const void* pixels, UInt32 size, UInt8 pixelFormat) {
@@ -111,6 +161,8 @@ VXStatus VXTexture::upload(const void* pixels, UInt32 size, UInt8 pixelFormat) {
   glTexImage2D(GL_TEXTURE_2D, 0, GLint(m_format), GLsizei(m_storageWidth), GLsizei(m_storageHeight), 0, m_format,
                m_type, pixels);
   m_allocated = 1;
+  m_linear = 0;
+  noteOpaqueTexels(pixels);
   vxInvalidateRenderState();
   return vxErrNone;
 }
@@ -145,6 +197,9 @@ VXStatus VXTexture::beginRender() {
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(m_format), GLsizei(m_storageWidth), GLsizei(m_storageHeight), 0, m_format,
                  GL_UNSIGNED_BYTE, nullptr);
   }
+  // What is drawn into the texture is not known here: none of it counts
+  // as opaque.
+  m_opaqueBits.clear();
   glEnable(GL_TEXTURE_2D);
   glViewport(0, 0, GLsizei(m_storageWidth), GLsizei(m_storageHeight));
   glBindTexture(GL_TEXTURE_2D, 0);

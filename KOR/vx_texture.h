@@ -81,6 +81,14 @@ class VXTexture {
   VXStatus beginRender();
   VXStatus endRender();
 
+  // Whether every texel of [x0, x1) x [y0, y1) of the storage image was
+  // uploaded fully opaque (the part outside the storage image is ignored);
+  // false for an empty rectangle and for a texture drawn into. The pipe
+  // draws opaque pictures without blending.
+  bool isRegionOpaque(Int32 x0, Int32 y0, Int32 x1, Int32 y1) const;
+  // Set when the pipe turned on linear filtering; an upload clears it.
+  mutable UInt8 m_linear = 0;
+
   UInt32 m_name = 0;
   UInt32 m_storageWidth = 0;
   UInt32 m_storageHeight = 0;
@@ -91,4 +99,12 @@ class VXTexture {
   UInt8 m_allocated = 0;
   UInt8* m_pixelCopy = nullptr;
   UInt32 m_pixelCopySize = 0;
+
+ private:
+  void noteOpaqueTexels(const void* pixels);
+
+  // One bit per texel, rows of m_opaqueWords 64-bit words: set where the
+  // uploaded texel's alpha is full.
+  std::vector<uint64_t> m_opaqueBits;
+  UInt32 m_opaqueWords = 0;
 };

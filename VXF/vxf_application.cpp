@@ -354,6 +354,7 @@ Int16 CVXFApplication::draw() {
   m_graphics->promoteDirty();
   const VXRect screen = {{0, 0}, {m_graphics->getScreenWidth(), m_graphics->getScreenHeight()}};
   if (!m_graphics->isRectDirty(&screen)) return 0;
+  m_graphics->beginFrame();
   vxClearScreen();
   m_ui->draw();
   m_graphics->flush();
@@ -369,6 +370,7 @@ Int16 CVXFApplication::draw() {
 Int16 CVXFApplication::redraw() {
   if (!m_running || m_loadScreen || m_quitRequested || !m_graphics) return 0;
   m_graphics->markAllDirty();
+  m_graphics->mustShowNextFrame();
   return draw();
 }
 

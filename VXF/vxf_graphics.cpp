@@ -448,11 +448,19 @@ VXStatus CVXFGraphics::fillDirtyRects(UInt16 rgb565) {
   return vxErrNone;
 }
 
+void CVXFGraphics::beginFrame() {
+  if (m_pipe) m_pipe->beginFrame();
+}
+
 VXStatus CVXFGraphics::presentDirtyRects() {
+  const bool mustShow = m_mustShow != 0;
+  m_mustShow = 0;
   if (m_dirty.whole()) {
     flush();
+    if (m_pipe && !m_pipe->endFrame(mustShow)) return vxErrNone;
     return vxSwapBuffers();
   }
+  if (m_pipe) m_pipe->endFrame(true);
   // The core's swap presents the whole frame whatever it is told; a partial
   // present would hand it each rectangle.
   for (size_t i = 0; i < m_dirty.explicitRects().size(); ++i) vxSwapBuffers();

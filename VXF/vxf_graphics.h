@@ -147,8 +147,16 @@ class CVXFGraphics : public CVXFObject {
   VXStatus drawImageDirty(const VXImage* image);
   // Fills the dirty area with an RGB 5-6-5 colour.
   VXStatus fillDirtyRects(UInt16 rgb565);
-  // Whole screen dirty: flush and swap; else one swap per explicit rectangle.
+  // Whole screen dirty: flush and swap, unless the frame recorded since
+  // beginFrame is the one on the screen already; else one swap per explicit
+  // rectangle.
   VXStatus presentDirtyRects();
+  // What is drawn from here to the present is recorded by the pipe, so a
+  // frame that would show the picture on the screen again is left out.
+  void beginFrame();
+  // The next present shows its frame whatever it is (the window lost its
+  // picture).
+  void mustShowNextFrame() { m_mustShow = 1; }
   const VXFDirtyGrid& dirtyGrid() const { return m_dirty; }
 
   // Chooses a screen variant from the table: 0, or alert 51 and -11.
@@ -166,4 +174,5 @@ class CVXFGraphics : public CVXFObject {
   VXFDirtyGrid m_dirty;
   std::vector<VXRect> m_clipStack;
   CVXFResourceManager* m_resources = nullptr;
+  UInt8 m_mustShow = 0;
 };

@@ -1,6 +1,7 @@
 // What the benchmarks that start the whole game in their own process share:
-// a private copy of the application folder, the process's memory and the
-// program's start-up phases.
+// a private copy of the application folder, the process's memory and
+// processor time, the program's start-up phases, and a player keeping a
+// standard game going.
 #pragma once
 
 #include <string>
@@ -26,3 +27,24 @@ bool benchRemoveRunFolder(const std::string& folder);
 // phase), on the GL context already current. False, with the phase and its
 // status printed under `label`, when a phase fails.
 bool benchStartProgram(const char* label);
+
+class CAppApplication;
+
+// The process's processor time so far (all threads), in seconds.
+double benchProcessSeconds();
+
+// The running game's application object.
+CAppApplication* benchApplication();
+
+// A new standard game without the tutorial, over the user form.
+void benchNewGame(CAppApplication* app);
+
+// What a player does before frame `frame`: a hop every few frames, mostly
+// up the board; the level-up screen's button once it shows; a new game
+// after a game over. The input keeps the frames at the fast pace.
+void benchPlay(CAppApplication* app, int frame);
+
+// The program's loop without events for `seconds`: a frame whenever one is
+// due, a sleep until then. The processor time used, in milliseconds per
+// second.
+double benchIdleLoad(double seconds);

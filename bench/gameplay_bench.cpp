@@ -10,7 +10,6 @@
 // at the program's own frame pace, and the process's memory.
 //   gameplay_bench [application folder] [frames]   (default: ../bin/app beside this program, 3000)
 #include <stdlib.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <GLES/gl.h>
@@ -23,17 +22,12 @@
 #include <vector>
 
 #include "KOR/vx_app_config.h"
-#include "KOR/vx_core_prefs.h"
-#include "KOR/vx_random.h"
 #include "KOR/vx_startup.h"
-#include "KOR/vx_time.h"
 #include "VXF/vxf_entry.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
 #include "bench/bench_support.h"
 #include "game/app_application.h"
-#include "game/app_user_form.h"
-#include "game/board/app_game_type.h"
 #include "game/screens/app_game_form.h"
 #include "game/screens/app_level_up_form.h"
 #include "platform/vx_gl_context_surfaceless.h"
@@ -42,72 +36,12 @@ namespace {
 
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
-const int kMovePeriod = 12;  // frames between hops
 const auto kFrameSleep = std::chrono::milliseconds(20);
-// The longest sleep of the program's loop between two looks at its events.
-const UInt32 kMaxIdleDelay = 4;  // hundredths
-
-double processSeconds() {
-  timespec t = {};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-CAppApplication* application() { return static_cast<CAppApplication*>(vxfGetApplication()); }
-
-void newGame(CAppApplication* app) {
-  CAppUserForm* user = app->userForm();
-  user->m_runTutorial = 0;
-  user->m_gameType = appGameStandard;
-  app->formHandler()->closeFormsAbove(CAppUserForm::kFormId, 0);
-  app->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0);
-}
-
-// Keeps the game going as a player would: hops mostly up the board, the
-// level-up screen's button once it shows, a new game after a game over.
-void play(CAppApplication* app, int frame) {
-  CVXFFormHandler* handler = app->formHandler();
-  CVXFForm* top = handler->topForm();
-  if (auto* game = dynamic_cast<CAppGameForm*>(top)) {
-    if (frame % kMovePeriod == 0) {
-      static const UInt32 kDirections[] = {0, 0, 0, 1, 7, 2, 6};
-      game->moveCharacter(kDirections[vxRandom(7)]);
-    }
-  } else if (auto* levelUp = dynamic_cast<CAppLevelUpForm*>(top)) {
-    if (levelUp->m_formId == CAppLevelUpForm::kLevelUpFormId && levelUp->m_state == CAppLevelUpForm::kStateIdle)
-      levelUp->close();
-    else if (levelUp->m_formId == CAppLevelUpForm::kGameOverFormId)
-      newGame(app);
-  } else if (top && top->m_formId != CAppGameForm::kFormId && top->m_formId != 1012 && top->m_formId != 1180) {
-    newGame(app);
-  }
-  // Input keeps the frames at the fast pace.
-  app->m_fastFrameCount = 0;
-}
-
-// The program's loop without events for a while: a frame whenever one is
-// due, a sleep until then. Returns the processor time used, in milliseconds
-// per second.
-double idleLoad(double seconds) {
-  const double start = processSeconds();
-  const auto wallStart = std::chrono::steady_clock::now();
-  const auto wallEnd = wallStart + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < wallEnd) {
-    vxFrameTick();
-    glFinish();
-    const UInt32 due = gVXLastTick + UInt32(Int32(gVXTimingPrefs.timerTimeout));
-    const UInt32 now = vxGetTicks();
-    const UInt32 wait = due <= now ? 0 : std::min(due - now, kMaxIdleDelay);
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait * 10));
-  }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  return (processSeconds() - start) * 1000.0 / wall;
-}
 
 // A screen left alone: the fast frames after the last input run out first.
 void printIdleLoad(const char* what) {
-  idleLoad(2.0);
-  std::printf("%s, no input: %.1f ms of processor time per second\n", what, idleLoad(3.0));
+  benchIdleLoad(2.0);
+  std::printf("%s, no input: %.1f ms of processor time per second\n", what, benchIdleLoad(3.0));
 }
 
 CAppGameForm* gameForm(CAppApplication* app) {
@@ -132,19 +66,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!benchStartProgram("game in play")) return 1;
-  for (int i = 0; i < 2000 && application() && application()->m_loadScreen; ++i) {
+  for (int i = 0; i < 2000 && benchApplication() && benchApplication()->m_loadScreen; ++i) {
     vxfFrame();
     std::this_thread::sleep_for(kFrameSleep);
   }
-  CAppApplication* app = application();
+  CAppApplication* app = benchApplication();
   if (!app || app->m_loadScreen) return 1;
-  newGame(app);
+  benchNewGame(app);
 
   std::vector<double> times;
   times.reserve(size_t(frames));
-  double last = processSeconds();
+  double last = benchProcessSeconds();
   for (int frame = 0; frame < frames; ++frame) {
-    play(app, frame);
+    benchPlay(app, frame);
     vxfFrame();
     // The window's swap hands each frame to the renderer; the pbuffer has
     // no swap, so without this the renderer would gather several frames
@@ -153,7 +87,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(kFrameSleep);
     // The renderer's threads may still be winding down after the call
     // returns, so a frame's time runs to the start of the next one.
-    const double now = processSeconds();
+    const double now = benchProcessSeconds();
     times.push_back((now - last) * 1000.0);
     last = now;
   }
@@ -170,7 +104,7 @@ int main(int argc, char** argv) {
 
   // One frame that draws the whole screen, to compare the frames of play
   // with.
-  newGame(app);
+  benchNewGame(app);
   for (int i = 0; i < 50; ++i) {
     vxfFrame();
     std::this_thread::sleep_for(kFrameSleep);
@@ -178,23 +112,23 @@ int main(int argc, char** argv) {
   std::vector<double> whole;
   for (int i = 0; i < 30; ++i) {
     app->m_graphics->markAllDirty();
-    const double start = processSeconds();
+    const double start = benchProcessSeconds();
     vxfFrame();
     glFinish();
     std::this_thread::sleep_for(kFrameSleep);
-    whole.push_back((processSeconds() - start) * 1000.0);
+    whole.push_back((benchProcessSeconds() - start) * 1000.0);
   }
   std::sort(whole.begin(), whole.end());
   std::printf("the whole game screen drawn again: median %.2f ms of processor time\n", whole[whole.size() / 2]);
 
   // The game waiting under the pause popup.
-  newGame(app);
+  benchNewGame(app);
   for (int i = 0; i < 5; ++i) vxfFrame();
   if (CAppGameForm* game = gameForm(app)) game->openPause();
   printIdleLoad("paused game");
 
   // The level-up screen waiting for its button once its show is over.
-  newGame(app);
+  benchNewGame(app);
   for (int i = 0; i < 5; ++i) vxfFrame();
   if (CAppGameForm* game = gameForm(app)) game->onLevelComplete();
   bool waiting = false;

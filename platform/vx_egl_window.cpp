@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/vx_renderer_threads.h"
+
 namespace {
 
 EGLDisplay gDisplay = EGL_NO_DISPLAY;
@@ -44,6 +46,7 @@ EGLSurface createWindowSurface(EGLDisplay display, Window window, EGLConfig* cho
 
 int vxEglWindowOpen() {
   if (gContext != EGL_NO_CONTEXT) return 0;
+  vxChooseRendererThreads();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/vx_renderer_threads.h"
+
 namespace {
 
 EGLDisplay sDisplay = EGL_NO_DISPLAY;
@@ -37,6 +39,7 @@ EGLConfig chooseRGBA8888(EGLDisplay display) {
 }
 
 EGLDisplay openDisplay() {
+  vxChooseRendererThreads();
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) return EGL_NO_DISPLAY;

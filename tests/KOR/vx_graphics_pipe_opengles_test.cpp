@@ -10,6 +10,7 @@
 #include "KOR/vx_font.h"
 #include "KOR/vx_graphics.h"
 #include "KOR/vx_image.h"
+#include "KOR/vx_platform.h"
 #include "KOR/vx_power_of_two.h"
 #include "support/vx_gl_test_support.h"
 
@@ -355,6 +356,103 @@ TEST_F(PipeTest, BlobDrawsRefuseMissingBlobsAndTextures) {
   untextured.m_texture = &none;
   EXPECT_EQ(m_pipe->drawBlob(&untextured, 0, 0, 0, 255), -1);
   EXPECT_TRUE(m_pipe->batch().empty());
+}
+
+// What a batch costs the renderer: blending only where a quad is not wholly
+// opaque, the texels as they are where the colour is white at full alpha.
+TEST_F(PipeTest, OpaqueBatchesDrawWithoutBlendingAndWhiteDrawsTakeTheTexels) {
+  // Set 3: a 2 x 2 blob (id 30) with one transparent texel beside an opaque
+  // one (id 31).
+  std::vector<UInt8> rgba = vxTestSolid(4, 2, kGreen);
+  vxTestSetPixel(rgba, 4, 1, 1, 0x00000000);
+  m_source->put(kSetType, 3,
+                vxTestBlobSet(rgba, 4, 2, vxPixelRGBA8888, {vxTestBlob(30, 2, 2, 0, 0), vxTestBlob(31, 2, 2, 2, 0)}));
+  ASSERT_EQ(vxLoadBlobSet(3, 0, 0), 0);
+  const VXRGBColour white{0, 255, 255, 255};
+  struct Case {
+    const char* what;
+    bool savings;
+    void (*draw)(VXOpenGLESGraphicsPipe*, const VXRGBColour&);
+    bool blending;
+    bool replace;
+  };
+  const Case cases[] = {
+      {"opaque blob", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(31), 0, 0, 0, 256); }, false, true},
+      {"opaque blob, savings off", false,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(31), 0, 0, 0, 256); }, true, false},
+      {"blob with a transparent texel", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(30), 0, 0, 0, 256); }, true, true},
+      {"opaque blob at alpha 100", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(31), 0, 0, 0, 100); }, true, false},
+      {"additive opaque blob", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlob(vxGetBlob(31), 0, 0, vxDrawAdditive, 256); },
+       true, true},
+      {"opaque blob scaled (filtered into its neighbour)", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) { p->drawBlobScaled(vxGetBlob(31), 0, 0, 1, 1, 0, 256); },
+       true, true},
+      {"two opaque blobs in one batch", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) {
+         p->drawBlob(vxGetBlob(13), 0, 0, 0, 256);
+         p->drawBlob(vxGetBlob(10), 4, 0, 0, 256);
+       },
+       false, true},
+      {"an opaque and a transparent blob in one batch", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour&) {
+         p->drawBlob(vxGetBlob(31), 0, 0, 0, 256);
+         p->drawBlob(vxGetBlob(30), 4, 0, 0, 256);
+       },
+       true, true},
+      {"opaque fill", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour& c) { p->fillRect(&c, 0, 0, 8, 8, 0, 256); }, false, false},
+      {"translucent fill", true,
+       [](VXOpenGLESGraphicsPipe* p, const VXRGBColour& c) { p->fillRect(&c, 0, 0, 8, 8, 0, 128); }, true, false},
+  };
+  for (const Case& c : cases) {
+    vxPipeOptions() = VXPipeOptions();
+    vxPipeOptions().opaqueWithoutBlending = vxPipeOptions().replaceWhite = c.savings;
+    c.draw(m_pipe, white);
+    m_pipe->flush();
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending) << c.what;
+    EXPECT_EQ(mode == GL_REPLACE, c.replace) << c.what;
+  }
+  vxPipeOptions() = VXPipeOptions();
+}
+
+// The platform's red clear waits for the frame's first draw and is left out
+// only when that draw paints the whole screen without blending.
+TEST_F(PipeTest, TheClearIsLeftOutOnlyUnderAWholeOpaqueFirstDraw) {
+  const VXRGBColour blue{0, 0, 0, 255}, green{0, 0, 255, 0}, white{0, 255, 255, 255};
+  struct Case {
+    const char* what;
+    bool savings;
+    Int16 width;
+    UInt16 alpha;
+    VXTestRGBA left, right;
+  };
+  const Case cases[] = {
+      {"a whole opaque fill", true, kWidth, 256, kGreen, kGreen},
+      {"a whole opaque fill, savings off", false, kWidth, 256, kGreen, kGreen},
+      {"half the screen", true, kWidth / 2, 256, kGreen, kRed},
+      {"a whole translucent fill", true, kWidth, 128, 0xFF8080FF, 0xFF8080FF},
+      {"nothing drawn", true, 0, 256, kRed, kRed},
+  };
+  for (const Case& c : cases) {
+    vxPipeOptions() = VXPipeOptions();
+    vxPipeOptions().skipCoveredClear = vxPipeOptions().opaqueWithoutBlending = c.savings;
+    m_pipe->fillRect(&blue, 0, 0, kWidth, kHeight, 0, 256);
+    m_pipe->flush();
+    vxClearScreen();
+    if (c.width > 0) m_pipe->fillRect(c.alpha == 256 ? &green : &white, 0, 0, c.width, kHeight, 0, c.alpha);
+    m_pipe->flush();
+    vxPipeBeforeSwap();
+    readFrame();
+    EXPECT_EQ(pixel(1, 1) | 0x010100u, c.left | 0x010100u) << c.what;
+    EXPECT_EQ(pixel(kWidth - 2, kHeight - 2) | 0x010100u, c.right | 0x010100u) << c.what;
+  }
+  vxPipeOptions() = VXPipeOptions();
 }
 
 // --- images ----------------------------------------------------------------

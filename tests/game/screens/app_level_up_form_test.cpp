@@ -16,14 +16,7 @@ class LevelUpFormTest : public ScreenTest {
  protected:
   LevelUpFormTest() : ScreenTest("levelup") {}
 
-  CAppGameForm* openGame() {
-    user()->m_runTutorial = 0;
-    user()->m_gameType = appGameStandard;
-    handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
-    EXPECT_GE(app()->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0), 0);
-    frames(3);
-    return dynamic_cast<CAppGameForm*>(handler()->findForm(CAppGameForm::kFormId));
-  }
+  CAppGameForm* openGame() { return openStandardGame(); }
   CAppLevelUpForm* levelUp(UInt16 id) { return dynamic_cast<CAppLevelUpForm*>(handler()->findForm(id)); }
 
   // Frames until the screen waits for its button (at most limit).

@@ -13,6 +13,8 @@
 #include "VXF/vxf_form_handler.h"
 #include "game/app_application.h"
 #include "game/app_user_form.h"
+#include "game/board/app_game_type.h"
+#include "game/screens/app_game_form.h"
 #include "game/screens/app_title_form.h"
 #include "support/app_game_world.h"
 
@@ -43,6 +45,17 @@ class ScreenTest : public ::testing::Test {
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.frame();
+  }
+
+  // A standard game without the tutorial over the user form, three frames
+  // in.
+  CAppGameForm* openStandardGame() {
+    user()->m_runTutorial = 0;
+    user()->m_gameType = appGameStandard;
+    handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
+    EXPECT_GE(app()->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0), 0);
+    frames(3);
+    return dynamic_cast<CAppGameForm*>(handler()->findForm(CAppGameForm::kFormId));
   }
 
   // Frames until the title reaches the state (at most limit frames).
