@@ -4,6 +4,7 @@
 
 #include "VXF/gadgets/vxf_gadget.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
+#include "VXF/gadgets/vxf_gadget_label.h"
 #include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
@@ -36,6 +37,9 @@ const UInt16 kTimedHeaderString = 2007;
 const UInt16 kOnlineHeadingString = 2761;
 const UInt16 kFetchingString = 2762;
 const UInt16 kDoneString = 1012;
+const UInt16 kEmptyTableString = 2772;
+// The labels above the two pairs of tables: this device's and the online ones.
+const UInt16 kOnlinePairLabel = 42;
 const UInt32 kDoneTextSize = 10;
 const UInt16 kCommandClose = 1015;
 const UInt16 kScoreEntryFormId = 1020;
@@ -81,6 +85,7 @@ Int16 CAppLeaderboardForm::onFormEvent(const VXFFormEvent* event) {
   if (event->type == vxfFormLoaded) {
     placeButtons();
     showLocalScores();
+    setGadgetVisible(kOnlinePairLabel, 0);
   } else if (event->type == vxfFormActivated) {
     // A fetch that ended without rows (cancelled, or no server) leaves the
     // online tables empty rather than the fetching message up for good.
@@ -172,6 +177,8 @@ void CAppLeaderboardForm::startFetch() {
 void CAppLeaderboardForm::showFetching() {
   setGadgetVisible(kFetchOrDone, 0);
   setGadgetVisible(kDecline, 0);
+  // The fetching heading names the online tables already.
+  setGadgetVisible(kOnlinePairLabel, 0);
   CVXFGadgetHandler* pane = onlinePane();
   appAddTextLabel(pane, kFirstOnlineId, layout(appLayoutFetchTextX), layout(appLayoutFetchTitleY),
                   kOnlineHeadingString, kHeaderFont, 1);
@@ -236,6 +243,30 @@ UInt16 CAppLeaderboardForm::addOnlineTable(CVXFGadgetHandler* pane, UInt16 heade
   return id;
 }
 
+namespace {
+
+// The words of an online table without rows, below its header and wrapped
+// within the table's columns. They take an id after the rows, so the rows
+// and headers keep the ids the highlighting counts on.
+void addEmptyTableWords(CVXFGadgetHandler* pane, UInt16 id, UInt16 headerId, Int16 left, Int16 right) {
+  if (!pane) return;
+  VXFGadgetParams params = vxfMakeGadgetParams(0, 0, 0);
+  params.id = id;
+  params.type = vxfGadgetLabel;
+  params.hAnchor.position = left;
+  params.vAnchor.anchored = 1;
+  params.vAnchor.anchorId = headerId;
+  params.vAnchor.mode = 4;
+  params.vAnchor.offset = layout(appLayoutScoreRowGap);
+  params.typeFields.label.text = nullptr;
+  params.typeFields.label.width = UInt16(right > left ? right - left : 0);
+  params.typeFields.label.height = 0xFFFF;
+  params.typeFields.label.fontId = kRowFont;
+  if (pane->addGadget(&params, new (std::nothrow) CVXFGadgetLabel()) >= 0) pane->setGadgetValue(id, kEmptyTableString);
+}
+
+}  // namespace
+
 void CAppLeaderboardForm::buildOnlineRows() {
   CVXFGadgetHandler* pane = onlinePane();
   CAppObjectComms* comms = m_userForm->comms();
@@ -243,10 +274,20 @@ void CAppLeaderboardForm::buildOnlineRows() {
   const UInt16 timedColumns[3] = {appLayoutScoreTimedRankX, appLayoutScoreTimedNameX, appLayoutScoreTimedValueX};
   UInt16 last = addOnlineTable(pane, kFirstOnlineId, kStandardHeaderString, layout(appLayoutScoreRankX),
                                layout(appLayoutScoreHeaderY), standardColumns, comms->rows(0));
-  last = addOnlineTable(pane, UInt16(last + 1), kTimedHeaderString, layout(appLayoutScoreTimedRankX),
+  const UInt16 timedHeader = UInt16(last + 1);
+  last = addOnlineTable(pane, timedHeader, kTimedHeaderString, layout(appLayoutScoreTimedRankX),
                         layout(appLayoutScoreTimedHeaderY), timedColumns, comms->rows(1));
+  if (comms->rows(0)->count == 0) {
+    last = UInt16(last + 1);
+    addEmptyTableWords(pane, last, kFirstOnlineId, layout(appLayoutScoreRankX), layout(appLayoutScoreValueX));
+  }
+  if (comms->rows(1)->count == 0) {
+    last = UInt16(last + 1);
+    addEmptyTableWords(pane, last, timedHeader, layout(appLayoutScoreTimedRankX), layout(appLayoutScoreTimedValueX));
+  }
   m_lastRowId = last;
   if (pane) pane->layout();
+  setGadgetVisible(kOnlinePairLabel, 1);
 
   appPlaceBottomButton(this, kFetchOrDone, 1, Int16(layout(appLayoutScreenWidth) / 2));
   setGadgetVisible(kFetchOrDone, 1);
