@@ -403,6 +403,8 @@ TEST_F(TextLanguagesOnScreen, EveryScreenFitsItsTextsInEveryLanguage) {
     for (UInt16 id : kMessageBoxTexts) {
       std::string text;
       ASSERT_TRUE(db.text(id, text)) << id;
+      // The game screens copy these into 100 bytes, not 100 characters.
+      EXPECT_LE(text.size(), 100u) << "string " << id << " is cut short in the message box: \"" << text << "\"";
       VXRect size = {{0, 0}, {0, 0}};
       UInt16 longest = 0;
       title()->m_fontManager->measureWrapped(text.c_str(), kMessageFont, boxWidth, &size, &longest, nullptr, 0xFFFF);
