@@ -4,7 +4,6 @@
 
 #include "VXF/gadgets/vxf_gadget.h"
 #include "VXF/gadgets/vxf_gadget_handler.h"
-#include "VXF/gadgets/vxf_gadget_label.h"
 #include "VXF/gadgets/vxf_gadget_params.h"
 #include "VXF/vxf_form_handler.h"
 #include "VXF/vxf_graphics.h"
@@ -243,30 +242,6 @@ UInt16 CAppLeaderboardForm::addOnlineTable(CVXFGadgetHandler* pane, UInt16 heade
   return id;
 }
 
-namespace {
-
-// The words of an online table without rows, below its header and wrapped
-// within the table's columns. They take an id after the rows, so the rows
-// and headers keep the ids the highlighting counts on.
-void addEmptyTableWords(CVXFGadgetHandler* pane, UInt16 id, UInt16 headerId, Int16 left, Int16 right) {
-  if (!pane) return;
-  VXFGadgetParams params = vxfMakeGadgetParams(0, 0, 0);
-  params.id = id;
-  params.type = vxfGadgetLabel;
-  params.hAnchor.position = left;
-  params.vAnchor.anchored = 1;
-  params.vAnchor.anchorId = headerId;
-  params.vAnchor.mode = 4;
-  params.vAnchor.offset = layout(appLayoutScoreRowGap);
-  params.typeFields.label.text = nullptr;
-  params.typeFields.label.width = UInt16(right > left ? right - left : 0);
-  params.typeFields.label.height = 0xFFFF;
-  params.typeFields.label.fontId = kRowFont;
-  if (pane->addGadget(&params, new (std::nothrow) CVXFGadgetLabel()) >= 0) pane->setGadgetValue(id, kEmptyTableString);
-}
-
-}  // namespace
-
 void CAppLeaderboardForm::buildOnlineRows() {
   CVXFGadgetHandler* pane = onlinePane();
   CAppObjectComms* comms = m_userForm->comms();
@@ -277,13 +252,18 @@ void CAppLeaderboardForm::buildOnlineRows() {
   const UInt16 timedHeader = UInt16(last + 1);
   last = addOnlineTable(pane, timedHeader, kTimedHeaderString, layout(appLayoutScoreTimedRankX),
                         layout(appLayoutScoreTimedHeaderY), timedColumns, comms->rows(1));
+  // The words of a table without rows, below its header and within its
+  // columns, take ids after the rows, so the rows and headers keep the ids
+  // the highlighting counts on.
   if (comms->rows(0)->count == 0) {
     last = UInt16(last + 1);
-    addEmptyTableWords(pane, last, kFirstOnlineId, layout(appLayoutScoreRankX), layout(appLayoutScoreValueX));
+    appAddRowWords(pane, last, layout(appLayoutScoreRankX), kFirstOnlineId, kEmptyTableString,
+                   Int16(layout(appLayoutScoreValueX) - layout(appLayoutScoreRankX)));
   }
   if (comms->rows(1)->count == 0) {
     last = UInt16(last + 1);
-    addEmptyTableWords(pane, last, timedHeader, layout(appLayoutScoreTimedRankX), layout(appLayoutScoreTimedValueX));
+    appAddRowWords(pane, last, layout(appLayoutScoreTimedRankX), timedHeader, kEmptyTableString,
+                   Int16(layout(appLayoutScoreTimedValueX) - layout(appLayoutScoreTimedRankX)));
   }
   m_lastRowId = last;
   if (pane) pane->layout();
