@@ -28,12 +28,12 @@ enum AppLayoutEntry : UInt16 {
   appLayoutTrophyButtonTop = 19,      // 6: top offset of the trophy room's buttons and picture
   appLayoutScoreRankX = 41,           // 10: score tables: rank column of the standard game
   appLayoutScoreNameX = 42,           // 100: name column of the standard game
-  appLayoutScoreValueX = 43,          // 480: right edge of the standard game's scores
+  appLayoutScoreValueX = 43,          // 450: right edge of the standard game's scores
   appLayoutScoreHeaderY = 44,         // 1: top of the standard game's header
   appLayoutScoreTimedHeaderY = 45,    // 1: top of the timed game's header
   appLayoutScoreRowGap = 46,          // 10: gap below each score row
-  appLayoutScoreTimedRankX = 48,      // 490: rank column of the timed game
-  appLayoutScoreTimedNameX = 49,      // 580: name column of the timed game
+  appLayoutScoreTimedRankX = 48,      // 540: rank column of the timed game, a gutter right of the standard game's
+  appLayoutScoreTimedNameX = 49,      // 630: name column of the timed game
   appLayoutScoreTimedValueX = 50,     // 960: right edge of the timed game's scores
   appLayoutLoadPictureY = 51,         // 132: top of the load screen's picture
   appLayoutLoadBarY = 52,             // 368: top of the load screen's progress bar

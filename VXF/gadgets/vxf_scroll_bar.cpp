@@ -53,11 +53,46 @@ void CVXFScrollBar::drawScrollBar(CVXFGraphics* graphics, Int16 x, Int16 y, Int1
   }
   const Int16 barX = Int16(x + m_scrollBarX);
   graphics->fillRect(barX, y, Int16(m_scrollBarWidth), h, 0, m_trackAlpha, vxfListColour(m_trackColour));
-  graphics->fillRect(barX, Int16(y + m_trackTop + thumbTop), Int16(m_scrollBarWidth), Int16(thumb), 0,
-                     m_thumbAlpha, vxfListColour(m_thumbColour));
+  drawThumb(graphics, barX, Int16(y + m_trackTop + thumbTop), Int16(m_scrollBarWidth), Int16(thumb));
   graphics->drawBlob(m_upPressed ? m_upPressedImage : m_upImage, barX, y, 0, m_arrowAlpha);
   graphics->drawBlob(m_downPressed ? m_downPressedImage : m_downImage, barX, Int16(y + m_trackBottom), 0,
                      m_arrowAlpha);
+}
+
+namespace {
+
+// The colour moved towards black (amount < 0) or white (amount > 0) by
+// |amount| of 256, as the art lights and outlines its pictures.
+VXRGBColour shade(VXRGBColour c, Int32 amount) {
+  auto move = [amount](UInt8 v) {
+    const Int32 target = amount < 0 ? 0 : 255;
+    const Int32 a = amount < 0 ? -amount : amount;
+    return UInt8(v + (target - v) * a / 256);
+  };
+  return VXRGBColour{c.index, move(c.r), move(c.g), move(c.b)};
+}
+
+const Int16 kThumbOutline = 2;  // px, the outline weight of every frame
+const Int16 kThumbLight = 2;    // px of light at the top left, of shade at the bottom right
+
+}  // namespace
+
+void CVXFScrollBar::drawThumb(CVXFGraphics* graphics, Int16 x, Int16 y, Int16 w, Int16 h) const {
+  const VXRGBColour fill = vxfListColour(m_thumbColour);
+  // Too small to carry a frame: a plain bar.
+  if (w <= 2 * (kThumbOutline + kThumbLight) || h <= 2 * (kThumbOutline + kThumbLight)) {
+    graphics->fillRect(x, y, w, h, 0, m_thumbAlpha, fill);
+    return;
+  }
+  // Like the buttons: a darker outline, the light from the top left and
+  // the shade at the bottom right inside it.
+  graphics->fillRect(x, y, w, h, 0, m_thumbAlpha, shade(fill, -115));
+  const Int16 ix = Int16(x + kThumbOutline), iy = Int16(y + kThumbOutline);
+  const Int16 iw = Int16(w - 2 * kThumbOutline), ih = Int16(h - 2 * kThumbOutline);
+  graphics->fillRect(ix, iy, iw, ih, 0, m_thumbAlpha, shade(fill, -50));
+  graphics->fillRect(ix, iy, Int16(iw - kThumbLight), Int16(ih - kThumbLight), 0, m_thumbAlpha, shade(fill, 90));
+  graphics->fillRect(Int16(ix + kThumbLight), Int16(iy + kThumbLight), Int16(iw - 2 * kThumbLight),
+                     Int16(ih - 2 * kThumbLight), 0, m_thumbAlpha, fill);
 }
 
 Int32 CVXFScrollBar::trackPick(Int32 dy, Int32 shown, Int32 total) const {

@@ -65,6 +65,8 @@ class CVXFScrollBar {
   // nothing to scroll and the thumb fills the track.
   void drawScrollBar(CVXFGraphics* graphics, Int16 x, Int16 y, Int16 h, Int32 first, Int32 shown,
                      Int32 total) const;
+  // The thumb, a box of the thumb colour framed and lit like the buttons.
+  void drawThumb(CVXFGraphics* graphics, Int16 x, Int16 y, Int16 w, Int16 h) const;
   // The first of total that puts the thumb's middle at dy, the pen's height
   // from the top of the box; not clamped. 0 when there is no track.
   Int32 trackPick(Int32 dy, Int32 shown, Int32 total) const;

@@ -379,8 +379,11 @@ UInt16 CVXFMenuPopupFullScreen::activateRow(UInt16 row, UInt8 release, Int16 x, 
       m_focusIndex = index;
       m_focusRow = row;
     }
-  } else if (formHandler->getTopFormId() == f->m_formId) {
-    if (CVXFMenuHandler* h = handler()) h->closeAllMenus();
+  } else if (CVXFMenuHandler* h = handler()) {
+    // Also when the command opened a screen over the form: the menu has done
+    // its work, and closing that screen must bring back the form as it was
+    // before the menu key, not the menu.
+    h->closeAllMenus();
   }
   return 2;
 }
@@ -505,14 +508,18 @@ void CVXFMenuPopupFullScreen::drawBackdropBand(Int16 y, Int16 h, Int16 alpha) {
 
 void CVXFMenuPopupFullScreen::drawBackground() {
   Int16 alpha = layerAlpha(m_record.alpha[0]);
+  // The backdrop only veils the screen at half the panel's strength: at the
+  // panel's own opaque alpha it would blank out the form the menu belongs
+  // to, and the player would lose sight of the title or the game behind it.
+  Int16 veil = Int16(alpha / 2);
   Int16 sw = screenWidth(), sh = screenHeight();
   UInt16 tile = m_style.words[13];
   if (tile != 0xFFFF) {
     Int16 th = blobHeight(tile);
     for (Int32 y = 0; th > 0 && y < sh; y += th)
-      if (m_graphics->isRectDirty(0, Int16(y), sw, th)) tileAcross(tile, 0, sw, Int16(y), alpha);
+      if (m_graphics->isRectDirty(0, Int16(y), sw, th)) tileAcross(tile, 0, sw, Int16(y), veil);
   } else {
-    fill(0, 0, sw, sh, alpha, m_style.words[12]);
+    fill(0, 0, sw, sh, veil, m_style.words[12]);
   }
   fill(Int16(m_rect.topLeft.x + m_insetLeft), Int16(m_rect.topLeft.y + m_insetTop), Int16(m_rect.extent.x - m_insetH),
        m_listHeight, alpha, m_panelColour);

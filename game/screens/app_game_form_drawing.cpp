@@ -226,8 +226,8 @@ Int16 CAppGameForm::drawForeground() {
                             Int16(fy + vxfLayoutValue(appLayoutLevelLineY)), vxfLayoutValue(appLayoutLevelLineWidth),
                             0, kScoreFont, 255);
   }
-  // The pause button stays in front of the board and the texts.
-  if (m_gadgetHandler) m_gadgetHandler->render(255);
+  // The pause button is not drawn again in front: the framework drew it
+  // before this pass, so the character on the top row stays in front of it.
   return vxfHandled;
 }
 

@@ -36,6 +36,9 @@ const UInt16 kTimedHeaderString = 2007;
 const UInt16 kOnlineHeadingString = 2761;
 const UInt16 kFetchingString = 2762;
 const UInt16 kDoneString = 1012;
+const UInt16 kEmptyTableString = 2772;
+// The labels above the two pairs of tables: this device's and the online ones.
+const UInt16 kOnlinePairLabel = 42;
 const UInt32 kDoneTextSize = 10;
 const UInt16 kCommandClose = 1015;
 const UInt16 kScoreEntryFormId = 1020;
@@ -80,6 +83,7 @@ Int16 CAppLeaderboardForm::onFormEvent(const VXFFormEvent* event) {
   if (event->type == vxfFormLoaded) {
     placeButtons();
     showLocalScores();
+    setGadgetVisible(kOnlinePairLabel, 0);
   } else if (event->type == vxfFormActivated) {
     // The online tables come from the transfer (rows arrived) or from the
     // connection popup's cancel; an activation only starts a fetch.
@@ -167,6 +171,8 @@ void CAppLeaderboardForm::startFetch() {
 void CAppLeaderboardForm::showFetching() {
   setGadgetVisible(kFetchOrDone, 0);
   setGadgetVisible(kDecline, 0);
+  // The fetching heading names the online tables already.
+  setGadgetVisible(kOnlinePairLabel, 0);
   CVXFGadgetHandler* pane = onlinePane();
   appAddTextLabel(pane, kFirstOnlineId, layout(appLayoutFetchTextX), layout(appLayoutFetchTitleY),
                   kOnlineHeadingString, kHeaderFont, 1);
@@ -238,10 +244,25 @@ void CAppLeaderboardForm::buildOnlineRows() {
   const UInt16 timedColumns[3] = {appLayoutScoreTimedRankX, appLayoutScoreTimedNameX, appLayoutScoreTimedValueX};
   UInt16 last = addOnlineTable(pane, kFirstOnlineId, kStandardHeaderString, layout(appLayoutScoreRankX),
                                layout(appLayoutScoreHeaderY), standardColumns, comms->rows(0));
-  last = addOnlineTable(pane, UInt16(last + 1), kTimedHeaderString, layout(appLayoutScoreTimedRankX),
+  const UInt16 timedHeader = UInt16(last + 1);
+  last = addOnlineTable(pane, timedHeader, kTimedHeaderString, layout(appLayoutScoreTimedRankX),
                         layout(appLayoutScoreTimedHeaderY), timedColumns, comms->rows(1));
+  // The words of a table without rows, below its header and within its
+  // columns, take ids after the rows, so the rows and headers keep the ids
+  // the highlighting counts on.
+  if (comms->rows(0)->count == 0) {
+    last = UInt16(last + 1);
+    appAddRowWords(pane, last, layout(appLayoutScoreRankX), kFirstOnlineId, kEmptyTableString,
+                   Int16(layout(appLayoutScoreValueX) - layout(appLayoutScoreRankX)));
+  }
+  if (comms->rows(1)->count == 0) {
+    last = UInt16(last + 1);
+    appAddRowWords(pane, last, layout(appLayoutScoreTimedRankX), timedHeader, kEmptyTableString,
+                   Int16(layout(appLayoutScoreTimedValueX) - layout(appLayoutScoreTimedRankX)));
+  }
   m_lastRowId = last;
   if (pane) pane->layout();
+  setGadgetVisible(kOnlinePairLabel, 1);
 
   appPlaceBottomButton(this, kFetchOrDone, 1, Int16(layout(appLayoutScreenWidth) / 2));
   setGadgetVisible(kFetchOrDone, 1);

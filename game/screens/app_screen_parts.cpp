@@ -176,9 +176,11 @@ void appAddTextLabel(CVXFGadgetHandler* handler, UInt16 id, Int16 x, Int16 y, UI
   if (handler->addGadget(&params, new (std::nothrow) CVXFGadgetLabel()) >= 0) handler->setGadgetValue(id, stringId);
 }
 
-void appAddRowLabel(CVXFGadgetHandler* handler, UInt16 id, Int16 x, UInt16 anchorId, const char* text,
-                    UInt32 alignment) {
-  if (!handler) return;
+namespace {
+
+// A label in font 809 at x, 10 px below the gadget anchorId, of automatic
+// height.
+VXFGadgetParams rowLabelParams(UInt16 id, Int16 x, UInt16 anchorId, UInt32 alignment) {
   VXFGadgetParams params = vxfMakeGadgetParams(0, 0, 0);
   params.id = id;
   params.type = vxfGadgetLabel;
@@ -188,13 +190,30 @@ void appAddRowLabel(CVXFGadgetHandler* handler, UInt16 id, Int16 x, UInt16 ancho
   params.vAnchor.mode = 4;
   params.vAnchor.offset = layout(appLayoutScoreRowGap);
   params.alignment = alignment;
-  char copy[64];
-  std::snprintf(copy, sizeof copy, "%s", text ? text : "");
-  params.typeFields.label.text = copy;
+  params.typeFields.label.text = nullptr;
   params.typeFields.label.width = 0xFFFF;
   params.typeFields.label.height = 0xFFFF;
   params.typeFields.label.fontId = kRowFont;
+  return params;
+}
+
+}  // namespace
+
+void appAddRowLabel(CVXFGadgetHandler* handler, UInt16 id, Int16 x, UInt16 anchorId, const char* text,
+                    UInt32 alignment) {
+  if (!handler) return;
+  VXFGadgetParams params = rowLabelParams(id, x, anchorId, alignment);
+  char copy[64];
+  std::snprintf(copy, sizeof copy, "%s", text ? text : "");
+  params.typeFields.label.text = copy;
   handler->addGadget(&params, new (std::nothrow) CVXFGadgetLabel());
+}
+
+void appAddRowWords(CVXFGadgetHandler* handler, UInt16 id, Int16 x, UInt16 anchorId, UInt16 stringId, Int16 width) {
+  if (!handler) return;
+  VXFGadgetParams params = rowLabelParams(id, x, anchorId, 0);
+  params.typeFields.label.width = UInt16(width > 0 ? width : 0);
+  if (handler->addGadget(&params, new (std::nothrow) CVXFGadgetLabel()) >= 0) handler->setGadgetValue(id, stringId);
 }
 
 UInt16 appAddLocalScoreTables(CVXFGadgetHandler* handler, CVXFHighscores* scores, UInt16 firstId, bool skipEmpty) {

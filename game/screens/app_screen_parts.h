@@ -59,6 +59,8 @@ void appAddTextLabel(CVXFGadgetHandler* handler, UInt16 id, Int16 x, Int16 y, UI
 // A row label in font 809 at x, 10 px below the gadget anchorId.
 void appAddRowLabel(CVXFGadgetHandler* handler, UInt16 id, Int16 x, UInt16 anchorId, const char* text,
                     UInt32 alignment);
+// The same with string stringId, wrapped within width.
+void appAddRowWords(CVXFGadgetHandler* handler, UInt16 id, Int16 x, UInt16 anchorId, UInt16 stringId, Int16 width);
 
 // The two local tables as header and rows from firstId on, the standard
 // game's on the left and the timed game's on the right, then a blank row

@@ -292,7 +292,18 @@ bool CAppTitleForm::makeWebLink(const char* host, char* url, UInt32 size) {
 // --- the frame
 
 Int16 CAppTitleForm::onUpdate() {
-  if (!isActive() || !m_app || !m_graphics) return vxfHandled;
+  if (!m_app || !m_graphics) return vxfHandled;
+  if (!isActive()) {
+    // A title rebuilt under a popup (a player created or renamed, a name
+    // refused) would otherwise stay white behind it until the popup closes:
+    // the flash is for a title the player sees opening, so it is dropped.
+    if (m_state == kStateFlash) {
+      m_flashAlpha = 0;
+      m_state = kStateSlideIn;
+      m_graphics->markAllDirty();
+    }
+    return vxfHandled;
+  }
   const Int16 d = m_app->m_metrics ? Int16(m_app->m_metrics->clampValue(0, 20)) : 0;
 
   switch (m_state) {

@@ -40,6 +40,8 @@ const UInt16 kFirstPicture = 993;
 const UInt16 kLockedPicture = 1023;
 const UInt16 kFirstNameString = 2272;
 const UInt16 kSwitchPanesString = 2371;
+// The switch button's caption while the trophies show, as its resource has it.
+const UInt16 kShowTablesString = 3545;
 const UInt32 kSwitchTextSize = 40;
 const UInt16 kDetailFont = 809;
 const UInt16 kCommandClose = 1015;
@@ -138,7 +140,12 @@ void CAppTrophyRoomForm::buildTrophyGrid() {
   const Int16 cellW = Int16((m_graphics ? m_graphics->getBlobWidth(kLockedPicture) : 0) + layout(appLayoutTrophyCellGapX));
   const Int16 cellH =
       Int16((m_graphics ? m_graphics->getBlobHeight(kLockedPicture) : 0) + layout(appLayoutTrophyCellGapY));
-  Int16 x = layout(appLayoutTrophyGridX);
+  // The grid's full rows are centred across the screen; the short last row
+  // keeps its indent from them.
+  const Int16 rowWidth = Int16(kGridColumns * cellW - layout(appLayoutTrophyCellGapX));
+  const Int16 fullRowX = Int16((layout(appLayoutScreenWidth) - rowWidth) / 2);
+  const Int16 lastRowX = Int16(fullRowX + layout(appLayoutTrophyGridLastX) - layout(appLayoutTrophyGridX));
+  Int16 x = fullRowX;
   Int16 y = 0;
   Int32 rowsToGo = kFullRows;
   UInt32 inRow = 0;
@@ -152,7 +159,7 @@ void CAppTrophyRoomForm::buildTrophyGrid() {
         inRow = 0;
         y = Int16(y + cellH);
         --rowsToGo;
-        x = rowsToGo > 0 ? layout(appLayoutTrophyGridX) : layout(appLayoutTrophyGridLastX);
+        x = rowsToGo > 0 ? fullRowX : lastRowX;
       }
     }
   }
@@ -270,6 +277,7 @@ void CAppTrophyRoomForm::setPage(UInt8 page) {
   if (page == kPageTrophy) {
     removePaneRows();
     buildTrophyGrid();
+    showSwitchCaption(kShowTablesString, 1);
     return;
   }
   if (p) p->setScrolling(0, 0, 1, 20, 1);
@@ -292,9 +300,16 @@ void CAppTrophyRoomForm::showLocalScores() {
   CVXFGadgetHandler* p = pane();
   if (!p) return;
   m_lastRowId = appAddLocalScoreTables(p, m_highscores, kDetailPicture, false);
+  showSwitchCaption(kSwitchPanesString, 0);
+}
+
+void CAppTrophyRoomForm::showSwitchCaption(UInt16 stringId, UInt8 showTrophyButton) {
   char text[kSwitchTextSize] = {};
-  if (m_resourceManager) m_resourceManager->copyString(kSwitchPanesString, text, sizeof text);
+  if (m_resourceManager) m_resourceManager->copyString(stringId, text, sizeof text);
   setGadgetText(kSwitchPanes, text);
+  // While the tables show, the switch button leads back to the trophies, so
+  // the trophies button beside it would only say the same again.
+  setGadgetVisible(kShowTrophy, showTrophyButton);
 }
 
 Int16 CAppTrophyRoomForm::onControl(const VXFGadgetEvent* event) {

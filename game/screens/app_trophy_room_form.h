@@ -51,6 +51,9 @@ class CAppTrophyRoomForm : public CVXFForm {
   // Empties the pane for the tables, which the caller then shows.
   void clearPane();
   void showLocalScores();
+  // The switch button's caption (a string id) and whether the trophies
+  // button shows beside it.
+  void showSwitchCaption(UInt16 stringId, UInt8 showTrophyButton);
   Int16 startClosing();
 
   CAppApplication* m_app = nullptr;

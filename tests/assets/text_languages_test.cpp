@@ -252,8 +252,8 @@ struct LineText {
 };
 
 // The score tables' headings span 876 pixels; the online heading is centred
-// at x 430.
-const LineText kLines[] = {{2006, 0, 876}, {2007, 0, 876}, {2761, 0, 860}};
+// at x 430; the leaderboard names its two pairs of tables across the screen.
+const LineText kLines[] = {{2006, 0, 876}, {2007, 0, 876}, {2761, 0, 860}, {3549, 809, 1004}, {3090, 809, 1004}};
 
 // The tutorial's hints and the mini game's teaching text, wrapped in the
 // message box of the game screens in font 809, the font of the trophy
@@ -403,6 +403,8 @@ TEST_F(TextLanguagesOnScreen, EveryScreenFitsItsTextsInEveryLanguage) {
     for (UInt16 id : kMessageBoxTexts) {
       std::string text;
       ASSERT_TRUE(db.text(id, text)) << id;
+      // The game screens copy these into 100 bytes, not 100 characters.
+      EXPECT_LE(text.size(), 100u) << "string " << id << " is cut short in the message box: \"" << text << "\"";
       VXRect size = {{0, 0}, {0, 0}};
       UInt16 longest = 0;
       title()->m_fontManager->measureWrapped(text.c_str(), kMessageFont, boxWidth, &size, &longest, nullptr, 0xFFFF);
@@ -427,6 +429,19 @@ TEST_F(TextLanguagesOnScreen, EveryScreenFitsItsTextsInEveryLanguage) {
       title()->m_fontManager->measureWrapped(name.c_str(), kMessageFont, alertWidth, &size, &longest, nullptr, 0xFFFF);
       EXPECT_LE(size.extent.x, alertWidth) << "string " << id << ": \"" << name << "\"";
       EXPECT_LE(size.extent.y, nameHeight) << "string " << id << " leaves the trophy alert: \"" << name << "\"";
+    }
+
+    // The words of an empty online table, wrapped within the narrower of
+    // the leaderboard's two tables, below its header in the pane.
+    {
+      std::string words;
+      ASSERT_TRUE(db.text(2772, words));
+      const Int16 tableWidth = Int16(vxfLayoutValue(appLayoutScoreTimedValueX) - vxfLayoutValue(appLayoutScoreTimedRankX));
+      VXRect size = {{0, 0}, {0, 0}};
+      UInt16 longest = 0;
+      title()->m_fontManager->measureWrapped(words.c_str(), kMessageFont, tableWidth, &size, &longest, nullptr, 0xFFFF);
+      EXPECT_LE(size.extent.x, tableWidth) << "\"" << words << "\"";
+      EXPECT_LE(size.extent.y, 120) << "the empty table's words take more than four lines: \"" << words << "\"";
     }
 
     for (const ScreenText& t : kScreens) {

@@ -76,9 +76,9 @@ grep -q "&mode=1&numscores=5&" "$WORK/requests.log" || fail "no request for the 
 ink() {
   convert "$SHOTS/$1.png" -crop "$2" -colorspace gray -threshold 70% -format '%[fx:int(mean*10000)]' info:
 }
-standard=$(ink leaderboard 200x60+100+390)
-timed=$(ink leaderboard 200x60+580+390)
-below=$(ink leaderboard 200x60+100+480)
+standard=$(ink leaderboard 200x60+100+437)
+timed=$(ink leaderboard 200x60+630+437)
+below=$(ink leaderboard 200x60+100+520)
 echo "ink in the online name columns: $standard $timed (below the rows: $below)"
 [ "$standard" -gt 150 ] && [ "$timed" -gt 150 ] && [ "$below" -lt 50 ] ||
   fail "the server's names are not in the rows ($standard, $timed, $below)"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,12 @@ class VXTestMenuForm : public CVXFForm {
   }
   Int16 onCommand(const VXFCommandEvent* event) override {
     m_commands.push_back(*event);
+    if (m_onCommand) m_onCommand(*event);
     return vxfHandled;
   }
   std::vector<VXFCommandEvent> m_commands;
+  // What the form does besides keeping the command (open a screen ...).
+  std::function<void(const VXFCommandEvent&)> m_onCommand;
 };
 
 // One item of the list-shaped vMNU kinds 1, 2 and 4.

@@ -103,6 +103,30 @@ TEST_F(FullScreenMenuTest, TappingAPlainRowSendsItsCommandAndClosesTheMenus) {
   EXPECT_EQ(m_handler->getActiveMenuId(), kQuickMenu);
 }
 
+TEST_F(FullScreenMenuTest, AScreenOpenedFromTheMenuGivesBackTheFormWithoutTheMenuWhenItCloses) {
+  // The form's own menu, shown by the menu key, whose row opens a screen.
+  putMenu(kPopupMenu, plainList({{7, 0xFFFF, 0, 0xFFFF, 0xFFFF}}).bytes());
+  ASSERT_EQ(m_handler->loadMenu(kPopupMenu), 0);
+  m_handler->handleKey(vxKeyMenu, 0, 0);
+  ASSERT_EQ(m_handler->isMenuActive(), 1);
+  ASSERT_FALSE(m_form->isActive());
+  VXTestMenuForm* screen = nullptr;
+  m_form->m_onCommand = [&](const VXFCommandEvent&) {
+    screen = new VXTestMenuForm();
+    m_formHandler->openForm(1100, screen, 0);
+  };
+  tap(500, 5);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(m_formHandler->getTopFormId(), 1100);
+  EXPECT_EQ(m_handler->isMenuActive(), 0) << "the menu stayed open under the screen it opened";
+
+  screen->m_closing = 1;
+  m_formHandler->update();
+  EXPECT_EQ(m_formHandler->getTopFormId(), kFormId);
+  EXPECT_EQ(m_handler->isMenuActive(), 0) << "the menu came back when the screen closed";
+  EXPECT_TRUE(m_form->isActive()) << "the form stayed inactive behind no menu";
+}
+
 TEST_F(FullScreenMenuTest, ACheckItemSendsTheCommandThenANoticeAndStaysOpen) {
   auto* menu = open(plainList({{1, 0xFFFF, 0, 0xFFFF, 0xFFFF}, {5, 0xFFFF, vxfItemCheck, 0xFFFF, 0xFFFF}}));
   ASSERT_NE(menu, nullptr);
@@ -414,9 +438,11 @@ class FullScreenMenuPixelTest : public VXFDrawTest {
     delete m_formHandler;
     VXFDrawTest::TearDown();
   }
+  // The form the menu belongs to is white; the menu draws over it.
   void drawFrame() {
     clearFrame();
     m_graphics->markAllDirty();
+    m_graphics->fillRect(0, 0, kWidth, kHeight, 0, 256, VXRGBColour{255, 255, 255, 255});
     m_handler->drawFadingMenus();
     readFrame();
   }
@@ -430,7 +456,10 @@ TEST_F(FullScreenMenuPixelTest, BackdropPanelAndFocusHighlightAreDrawn) {
   drawFrame();
   EXPECT_EQ(pixel(30, 5), 0x00FF00FFu) << "the focused first row";
   EXPECT_EQ(pixel(30, 15), 0x0000FFFFu) << "the panel behind the second row";
-  EXPECT_EQ(pixel(30, 40), 0xFF0000FFu) << "the backdrop below the list";
+  // The backdrop veils the form at half strength, so the form stays seen.
+  VXTestRGBA veiled = pixel(30, 40);
+  EXPECT_EQ(veiled >> 24, 0xFFu) << std::hex << veiled;
+  EXPECT_NEAR(int((veiled >> 16) & 0xFF), 128, 3) << "the form below the list, veiled in red: " << std::hex << veiled;
   // Moving the focus moves the highlight.
   m_handler->handleKey(vxKeyDown, 0, 1);
   drawFrame();
@@ -480,11 +509,12 @@ TEST_F(FullScreenMenuPixelTest, EveryLayerLosesTheFadeLevelFromItsAlpha) {
   CVXFMenu* menu = m_handler->newestMenu();
   menu->m_fadeLevel = 128;
   drawFrame();
+  VXTestRGBA panel = pixel(30, 15);
+  EXPECT_NEAR(int(panel >> 24), 128, 3) << "the panel at half strength: " << std::hex << panel;
   VXTestRGBA backdrop = pixel(30, 40);
-  UInt32 red = backdrop >> 24;
-  EXPECT_NEAR(int(red), 127, 3) << std::hex << backdrop;
+  EXPECT_NEAR(int((backdrop >> 16) & 0xFF), 192, 3) << "the veil at half of the panel's alpha: " << std::hex << backdrop;
   menu->m_fadeLevel = 255;
   drawFrame();
-  EXPECT_EQ(pixel(30, 40), 0x000000FFu) << "a fully faded menu draws nothing";
+  EXPECT_EQ(pixel(30, 40), 0xFFFFFFFFu) << "a fully faded menu draws nothing";
 }
 }  // namespace

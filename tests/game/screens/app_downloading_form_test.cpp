@@ -223,7 +223,7 @@ TEST_F(TransferTest, AServerThatNeverAnswersTimesOutAndARetryGetsTheWholeLimitAg
   EXPECT_EQ(transfer(), nullptr);
   EXPECT_EQ(top(), board());
   EXPECT_EQ(board()->m_mode, UInt32(CAppLeaderboardForm::kModeOnline));
-  EXPECT_EQ(onlineLabels().size(), 2u) << "two headers";
+  EXPECT_EQ(onlineLabels().size(), 4u) << "two headers, each with the words of an empty table";
   EXPECT_EQ(comms()->m_http, nullptr);
 }
 
@@ -239,7 +239,7 @@ TEST_F(TransferTest, AFailedSecondTableLeavesTheFirstInPlace) {
   EXPECT_EQ(comms()->rows(1)->count, 0u);
   press(top(), 1604);
   frames(2);
-  EXPECT_EQ(onlineLabels().size(), 8u) << "the standard header and rows, the timed header";
+  EXPECT_EQ(onlineLabels().size(), 9u) << "the standard header and rows, the timed header and its words";
 }
 
 TEST_F(TransferTest, AFinishedGameIsPostedBeforeTheTablesAreFetched) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "VXF/vxf_application.h"
 #include "VXF/vxf_form.h"
+#include "VXF/vxf_graphics.h"
 #include "game/app_stats_block.h"
 #include "game/board/app_board.h"
 #include "game/board/app_game_type.h"
+#include "game/board/app_tyler.h"
 #include "game/screens/app_alert_form.h"
 #include "tests/game/screens/screen_test_world.h"
 
@@ -139,6 +143,60 @@ TEST_F(GameFormTest, BackAndTheKeyPOpenThePause) {
   VXFKeyEvent p = {'p', 0, 0};
   EXPECT_EQ(g->onKey(&p), vxfNotHandled);
   EXPECT_NE(handler()->findForm(CAppAlertForm::kPausePopup), nullptr);
+}
+
+TEST_F(GameFormTest, ThePauseButtonNeverHidesTheCharacter) {
+  ASSERT_NO_FATAL_FAILURE(startGame());
+  CAppGameForm* g = openGame(appGameStandard);
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->board(), nullptr);
+  CAppTyler* tyler = g->board()->m_tyler;
+  ASSERT_NE(tyler, nullptr);
+  VXRect pause = {};
+  g->getGadgetRect(5, &pause);
+  ASSERT_GT(pause.extent.x, 0) << "no pause button";
+  // The character standing on the top row under the button: its picture's
+  // middle on the button's.
+  const Int16 cx = Int16(pause.topLeft.x + pause.extent.x / 2);
+  const Int16 cy = Int16(pause.topLeft.y + pause.extent.y / 2);
+  const Int16 x = Int16(cx - g->m_graphics->getBlobWidth(tyler->m_blobID) / 2);
+  const Int16 y = Int16(cy - g->m_graphics->getBlobHeight(tyler->m_blobID) / 2);
+  // Without its shadow, which lets what lies below show through.
+  tyler->m_shadowBlobID = 0xFFFF;
+  auto drawn = [&](bool character, bool button) {
+    tyler->m_posX = character ? x : Int16(-1000);
+    tyler->m_posY = y;
+    g->setGadgetVisible(5, button ? 1 : 0);
+    g->m_graphics->markAllDirty();
+    app()->draw();
+    return world.readScreen();
+  };
+  const std::vector<UInt8> sky = drawn(false, false);
+  const std::vector<UInt8> alone = drawn(true, false);
+  const std::vector<UInt8> withButton = drawn(true, true);
+  // Where the character shows over the sky inside the button's rectangle, it
+  // must still show with the button there.
+  int characterPixels = 0, hidden = 0;
+  for (int py = pause.topLeft.y; py < pause.topLeft.y + pause.extent.y; ++py) {
+    for (int px = pause.topLeft.x; px < pause.topLeft.x + pause.extent.x; ++px) {
+      const size_t i = (size_t(py) * 1024 + size_t(px)) * 4;
+      // Opaque pixels of the character only: the soft edge blends with what
+      // lies below.
+      bool character = false, same = true;
+      for (int c = 0; c < 3; ++c) {
+        character = character || std::abs(int(sky[i + c]) - int(alone[i + c])) > 48;
+        same = same && std::abs(int(alone[i + c]) - int(withButton[i + c])) <= 8;
+      }
+      if (!character) continue;
+      ++characterPixels;
+      if (!same) ++hidden;
+    }
+  }
+  ASSERT_GT(characterPixels, 200) << "the character is not under the button";
+  // The character's translucent touches (cheeks, highlights) let the button
+  // show through a little; in front of the character it would hide most.
+  EXPECT_LT(hidden * 10, characterPixels)
+      << "the button hides " << hidden << " of the character's " << characterPixels << " pixels";
 }
 
 TEST_F(GameFormTest, ScoreCountsIntoTheLevelBlock) {

@@ -260,6 +260,35 @@ TEST_F(TitleFormTest, TheScreensItOpensGoOnWithItsSky) {
   }
 }
 
+// A popup that needs no resource, as the player screens stand over a title
+// rebuilt beneath them.
+class CoverForm : public CVXFForm {
+ public:
+  VXStatus load(UInt16 formId, UInt32) override {
+    m_formId = formId;
+    return vxErrNone;
+  }
+};
+
+TEST_F(TitleFormTest, ATitleOpenedUnderAPopupShowsItsSkyInsteadOfAWhiteFlash) {
+  startGame();
+  ASSERT_EQ(title()->m_state, UInt32(CAppTitleForm::kStateFlash));
+  CoverForm* cover = new CoverForm();
+  ASSERT_EQ(handler()->openForm(1300, cover, 0), vxErrNone);
+  frames(5);
+  CAppTitleForm* t = title();
+  EXPECT_EQ(t->m_flashAlpha, 0) << "the white flash stayed behind the popup";
+  EXPECT_EQ(t->m_state, UInt32(CAppTitleForm::kStateSlideIn));
+  EXPECT_LT(t->m_logoY, 0) << "nothing else moves behind the popup";
+  for (UInt16 id : kButtonOrder) EXPECT_FALSE(t->isGadgetVisible(id)) << "button " << id;
+
+  // Once the popup closes, the pictures slide in and the menu comes up.
+  cover->m_closing = 1;
+  ASSERT_TRUE(runTitleTo(CAppTitleForm::kStateIdle));
+  EXPECT_EQ(t->m_flashAlpha, 0);
+  EXPECT_EQ(t->m_logoY, 5);
+}
+
 TEST_F(TitleFormTest, AFrameLongerThanTwentyHundredthsMovesAsTwenty) {
   startGame();
   CAppTitleForm* t = title();

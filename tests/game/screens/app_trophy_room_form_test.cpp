@@ -58,9 +58,14 @@ TEST_F(TrophyRoomFormTest, TheGridShowsEarnedTrophiesFirstInRowsOfSevenSevenSeve
   EXPECT_EQ(room->pictureOf(3), 996);
   EXPECT_EQ(room->pictureOf(4), 1023) << "a locked trophy shows the lock";
   CVXFGadget* first = room->getGadget(1903);
+  CVXFGadget* rowEnd = room->getGadget(1905);
   CVXFGadget* last = room->getGadget(1924);
-  EXPECT_EQ(first->m_x, 91);
-  EXPECT_EQ(last->m_x, 238) << "the short last row is indented";
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(rowEnd, nullptr);
+  ASSERT_NE(last, nullptr);
+  const int left = first->m_x, right = rowEnd->m_x + rowEnd->m_w;
+  EXPECT_NEAR(left + right, 1024, 1) << "the full rows are centred on the screen: " << left << ".." << right;
+  EXPECT_EQ(last->m_x - first->m_x, 238 - 91) << "the short last row keeps its indent";
 }
 
 TEST_F(TrophyRoomFormTest, TappingATrophyShowsItsDetailsAndCollectionCountsStopAtAHundred) {
@@ -92,8 +97,11 @@ TEST_F(TrophyRoomFormTest, TheTablesPaneShowsEveryEntryAndSwitchesBack) {
   EXPECT_STREQ(room->getGadgetText(1503), "STARHOPPER");
   EXPECT_STREQ(room->getGadgetText(1532), "10000");
   EXPECT_STREQ(room->getGadgetText(1403), "Trophies");
+  EXPECT_FALSE(room->isGadgetVisible(1401)) << "a second button reading Trophies beside the switch";
   press(room, 1403);
   EXPECT_EQ(room->m_page, CAppTrophyRoomForm::kPageTrophy);
+  EXPECT_STREQ(room->getGadgetText(1403), "High scores") << "the switch leads to the tables again";
+  EXPECT_TRUE(room->isGadgetVisible(1401));
   EXPECT_EQ(room->getGadget(1503), nullptr);
   EXPECT_EQ(grid(room).size(), 4u) << "the grid built once, not twice";
   EXPECT_EQ(dynamic_cast<CVXFGadgetHandler*>(room->getGadget(1700))->count(), 25u);
