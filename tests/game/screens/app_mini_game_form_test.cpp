@@ -14,14 +14,6 @@ class MiniGameFormTest : public ScreenTest {
  protected:
   MiniGameFormTest() : ScreenTest("minigame") {}
 
-  CAppGameForm* openGame(Int32 type) {
-    user()->m_runTutorial = 0;
-    user()->m_gameType = type;
-    handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
-    EXPECT_GE(app()->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0), 0);
-    frames(3);
-    return dynamic_cast<CAppGameForm*>(handler()->findForm(CAppGameForm::kFormId));
-  }
   CAppMiniGameForm* openMini(CAppGameForm* game) {
     game->openMiniGame();
     frames(1);

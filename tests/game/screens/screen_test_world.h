@@ -47,16 +47,17 @@ class ScreenTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.frame();
   }
 
-  // A standard game without the tutorial over the user form, three frames
-  // in.
-  CAppGameForm* openStandardGame() {
+  // A game of the type without the tutorial over the user form, three
+  // frames in.
+  CAppGameForm* openGame(Int32 type) {
     user()->m_runTutorial = 0;
-    user()->m_gameType = appGameStandard;
+    user()->m_gameType = type;
     handler()->closeFormsAbove(CAppUserForm::kFormId, 0);
     EXPECT_GE(app()->openScreen(CAppApplication::kGameClass, CAppGameForm::kFormId, 0), 0);
     frames(3);
     return dynamic_cast<CAppGameForm*>(handler()->findForm(CAppGameForm::kFormId));
   }
+  CAppGameForm* openStandardGame() { return openGame(appGameStandard); }
 
   // Frames until the title reaches the state (at most limit frames).
   bool runTitleTo(UInt32 state, int limit = 400) {
