@@ -58,7 +58,9 @@ for screen in about sound_settings languages leaderboard trophy_room; do
     trophy_room) tap 208 362 ;;
     languages) open_language_list ;;
   esac
-  wait_for 100 off_screen $TITLE_AT || fail "the title stayed after opening the $screen screen"
+  # The language list is a popup: the title's buttons stay in sight around it.
+  [ "$screen" = languages ] ||
+    wait_for 100 off_screen $TITLE_AT || fail "the title stayed after opening the $screen screen"
   # The leaderboard asks the server, which is not there.
   [ "$screen" = leaderboard ] && wait_screen "the connection problem" "$PROBLEM_AT" 100
   sleep 2
