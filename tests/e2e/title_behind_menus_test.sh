@@ -92,9 +92,16 @@ tap_classic
 wait_screen "the tutorial's page" "$POPUP_AT" 100
 tap 512 476
 wait_for 30 off_screen $POPUP_AT || fail "the tutorial's page stayed"
-sleep 1
-shot game
-tile=$(shot_pixel game 60 630)
+# The board fades in as the page goes: the tile is taken once its shade
+# holds still.
+tile=""
+for _ in $(seq 30); do
+  sleep 0.3
+  shot game
+  now=$(shot_pixel game 60 630)
+  [ "$now" = "$tile" ] && break
+  tile=$now
+done
 press Menu
 sleep 1.5
 shot game_menu
