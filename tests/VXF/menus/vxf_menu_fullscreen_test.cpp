@@ -104,7 +104,10 @@ TEST_F(FullScreenMenuTest, TappingAPlainRowSendsItsCommandAndClosesTheMenus) {
 }
 
 TEST_F(FullScreenMenuTest, AScreenOpenedFromTheMenuGivesBackTheFormWithoutTheMenuWhenItCloses) {
-  // The form's own menu, shown by the menu key, whose row opens a screen.
+  // The form's own menu, named by its resource as a screen's is (so that the
+  // form's update keeps its menu handler), shown by the menu key, whose row
+  // opens a screen.
+  m_form->m_menuId = kPopupMenu;
   putMenu(kPopupMenu, plainList({{7, 0xFFFF, 0, 0xFFFF, 0xFFFF}}).bytes());
   ASSERT_EQ(m_handler->loadMenu(kPopupMenu), 0);
   m_handler->handleKey(vxKeyMenu, 0, 0);
