@@ -228,7 +228,7 @@ Int16 CAppMiniGameForm::onFormEvent(const VXFFormEvent* event) {
   } else if (event->type == vxfFormBeforeRestore) {
     // The game screen below came back first and opened its pause popup;
     // this screen opens the one the player meets, so that one goes.
-    closePause();
+    closePause(m_app ? m_app->formHandler() : nullptr);
   } else if (event->type == vxfFormAfterRestore) {
     openPause();
   }

@@ -41,8 +41,7 @@ void CAppPausingForm::openPause() {
   if (m_app) m_app->openScreen(CAppApplication::kAlertClass, CAppAlertForm::kPausePopup, 0);
 }
 
-void CAppPausingForm::closePause() {
-  CVXFFormHandler* handler = m_app ? m_app->formHandler() : nullptr;
+void CAppPausingForm::closePause(CVXFFormHandler* handler) {
   if (CVXFForm* pause = handler ? handler->findForm(CAppAlertForm::kPausePopup) : nullptr) {
     pause->invalidate();
     pause->m_closing = 1;

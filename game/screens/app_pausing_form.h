@@ -8,6 +8,7 @@
 #include "VXF/vxf_form.h"
 
 class CAppApplication;
+class CVXFFormHandler;
 
 class CAppPausingForm : public CVXFForm {
  public:
@@ -21,7 +22,7 @@ class CAppPausingForm : public CVXFForm {
 
   void openPause();
   // Closes a pause popup that is open, wherever it lies on the stack.
-  void closePause();
+  static void closePause(CVXFFormHandler* handler);
 
  protected:
   // Linked by the screen's load; without it the pause popup stays shut.

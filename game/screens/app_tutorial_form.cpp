@@ -8,6 +8,7 @@
 #include "game/board/app_game_type.h"
 #include "game/screens/app_alert_form.h"
 #include "game/screens/app_game_form.h"
+#include "game/screens/app_pausing_form.h"
 #include "game/screens/app_title_form.h"
 
 namespace {
@@ -83,11 +84,7 @@ void CAppTutorialForm::leaveTutorial() {
 
 Int16 CAppTutorialForm::onFormEvent(const VXFFormEvent* event) {
   if (!event || event->type != vxfFormBeforeRestore || !m_app) return vxfHandled;
-  CVXFFormHandler* handler = m_app->formHandler();
-  if (CVXFForm* pause = handler ? handler->findForm(CAppAlertForm::kPausePopup) : nullptr) {
-    pause->invalidate();
-    pause->m_closing = 1;
-  }
+  CAppPausingForm::closePause(m_app->formHandler());
   return vxfHandled;
 }
 
